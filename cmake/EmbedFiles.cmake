@@ -1,0 +1,46 @@
+# The embed-content tool runs at build time, so it is always built for the build machine.
+if(CMAKE_CROSSCOMPILING)
+    include(ExternalProject)
+    set(embed_tool_dir "${CMAKE_BINARY_DIR}/host-tools/embed-content")
+    ExternalProject_Add(embed_content_host
+        SOURCE_DIR "${CMAKE_SOURCE_DIR}/tools/embed-content"
+        BINARY_DIR "${embed_tool_dir}"
+        CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+        INSTALL_COMMAND ""
+        BUILD_ALWAYS ON
+        BUILD_BYPRODUCTS "${embed_tool_dir}/embed-content")
+    set(VIMLO_EMBED_TOOL "${embed_tool_dir}/embed-content")
+    set(VIMLO_EMBED_TOOL_TARGET embed_content_host)
+else()
+    add_subdirectory("${CMAKE_SOURCE_DIR}/tools/embed-content" "${CMAKE_BINARY_DIR}/tools/embed-content")
+    set(VIMLO_EMBED_TOOL "$<TARGET_FILE:embed-content>")
+    set(VIMLO_EMBED_TOOL_TARGET embed-content)
+endif()
+
+# A static library holding `compiledContent()`: every file of FOLDER, Brotli-compressed,
+# with "@SERVICE_HOST@" replaced by the configured service host.
+function(vimlo_add_content_library target folder)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS "${folder}/*")
+    set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+    add_custom_command(OUTPUT "${base}.cpp"
+        COMMAND "${VIMLO_EMBED_TOOL}" --mode content --input "${folder}" --output "${base}"
+                --function compiledContent --define "SERVICE_HOST=${VIMLO_SERVICE_HOST}"
+        DEPENDS ${files} ${VIMLO_EMBED_TOOL_TARGET}
+        COMMENT "Compressing ${folder} into the content store"
+        VERBATIM)
+    add_library(${target} STATIC "${base}.cpp")
+    target_link_libraries(${target} PUBLIC vimlo_core)
+endfunction()
+
+# A static library and header "<target>.h" declaring one std::string_view per file of FOLDER.
+function(vimlo_add_text_library target folder)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS "${folder}/*")
+    set(base "${CMAKE_CURRENT_BINARY_DIR}/generated/${target}")
+    add_custom_command(OUTPUT "${base}.cpp" "${base}.h"
+        COMMAND "${VIMLO_EMBED_TOOL}" --mode text --input "${folder}" --output "${base}"
+        DEPENDS ${files} ${VIMLO_EMBED_TOOL_TARGET}
+        COMMENT "Embedding ${folder}"
+        VERBATIM)
+    add_library(${target} STATIC "${base}.cpp")
+    target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_BINARY_DIR}/generated")
+endfunction()
