@@ -29,7 +29,7 @@ function(vimlo_add_content_library target folder)
         COMMENT "Compressing ${folder} into the content store"
         VERBATIM)
     add_library(${target} STATIC "${base}.cpp")
-    target_link_libraries(${target} PUBLIC vimlo_core)
+    target_link_libraries(${target} PUBLIC vimlo_content)
 endfunction()
 
 # A static library and header "<target>.h" declaring one std::string_view per file of FOLDER.
