@@ -9,4 +9,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+
+# Test programs run under Wine, in a prefix that belongs to this build tree.
+set(VIMLO_WINE_ENV "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-env")
+set(VIMLO_WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${VIMLO_WINE_ENV};run;${VIMLO_WINE_PREFIX}")
