@@ -99,11 +99,15 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-// "bridge-core.js" -> "bridgeCoreScript"
+// "bridge-core.js" -> "bridgeCoreJs", "icon-256.png" -> "icon256Png"
 std::string identifierFor(const fs::path& file) {
     std::string name;
     bool upper = false;
-    for (char c : file.stem().string()) {
+    std::string words = file.stem().string();
+    if (file.has_extension()) {
+        words += "-" + file.extension().string().substr(1);
+    }
+    for (char c : words) {
         if (std::isalnum(static_cast<unsigned char>(c))) {
             name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
             upper = false;
@@ -111,7 +115,7 @@ std::string identifierFor(const fs::path& file) {
             upper = true;
         }
     }
-    return name + "Script";
+    return name;
 }
 
 std::vector<fs::path> filesOf(const fs::path& folder) {
@@ -134,7 +138,8 @@ void writeContent(const Options& options) {
     for (const fs::path& file : filesOf(options.input)) {
         const std::string relative = fs::relative(file, options.input).generic_string();
         const std::string compressed = compress(substitute(readFile(file), options.defines));
-        cpp << "const unsigned char entry" << index << "[] = {\n" << byteArray(compressed) << "};\n";
+        cpp << "const unsigned char entry" << index << "[] = {\n"
+            << byteArray(compressed) << "};\n";
         table << "        {" << quoted(vimlo::contentKey(relative)) << ", {entry" << index
               << ", sizeof entry" << index << "}},\n";
         ++index;
@@ -163,9 +168,9 @@ void writeText(const Options& options) {
         const std::string name = identifierFor(file);
         const std::string text = substitute(readFile(file), options.defines);
         header << "extern const std::string_view " << name << ";\n";
-        cpp << "const char " << name << "Bytes[] = {\n" << byteArray(text) << "0};\n";
-        definitions << "const std::string_view " << name << "{" << name << "Bytes, "
-                    << text.size() << "};\n";
+        cpp << "const unsigned char " << name << "Bytes[] = {\n" << byteArray(text) << "0};\n";
+        definitions << "const std::string_view " << name << "{reinterpret_cast<const char*>("
+                    << name << "Bytes), " << text.size() << "};\n";
     }
     header << "\n} // namespace vimlo::embedded\n";
     cpp << "} // namespace\n\n" << definitions.str() << "\n} // namespace vimlo::embedded\n";

@@ -1,0 +1,8 @@
+#include "content/content_store.h"
+#include "main/linux/linux_platform.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+    vimlo::LinuxPlatform platform;
+    return vimlo::runHost(platform, vimlo::compiledContent(), argc, argv);
+}

@@ -1,0 +1,43 @@
+#include "services/service_factories.h"
+
+#include <charconv>
+
+#include "access/bridge_names.h"
+#include "shell/app_state.h"
+
+namespace vimlo {
+namespace {
+
+// Hands a page the data an allowed call queued for it, by the channel id it names.
+class ChannelService final : public CommandTableService {
+  public:
+    explicit ChannelService(AppState& app) {
+        add("fetch", [&app](const Call& call) {
+            const auto header = findHeader(call.headers, channelIdHeader);
+            if (!header) {
+                return CallResult::failure("missing channel id header");
+            }
+            std::uint32_t id = 0;
+            const auto [end, error] =
+                std::from_chars(header->data(), header->data() + header->size(), id);
+            std::optional<std::string> data;
+            if (error == std::errc() && end == header->data() + header->size()) {
+                data = app.channels.take(id);
+            }
+            if (!data) {
+                return CallResult::failure("data not found");
+            }
+            return CallResult::bytes(std::move(*data));
+        });
+    }
+
+    std::string_view name() const override { return channelServiceName; }
+};
+
+} // namespace
+
+std::unique_ptr<Service> makeChannelService(AppState& app) {
+    return std::make_unique<ChannelService>(app);
+}
+
+} // namespace vimlo

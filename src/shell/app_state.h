@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/channel_store.h"
+#include "shell/event_bus.h"
+#include "shell/main_thread.h"
+#include "shell/service_registry.h"
+#include "shell/startup_record.h"
+#include "shell/task_pool.h"
+#include "shell/window_table.h"
+
+namespace vimlo {
+
+// The running application: what start-up built, the registered services, the open
+// windows and the threads that serve them.
+struct AppState {
+    AppState(const StartupRecord& startup, std::string key, std::string invoke, std::string os)
+        : record(startup), bridgeKey(std::move(key)), invokeScript(std::move(invoke)),
+          osName(std::move(os)) {}
+
+    const StartupRecord& record;
+    std::string bridgeKey;
+    std::string invokeScript;
+    std::string osName;
+    EventLoop* loop = nullptr;
+    ServiceRegistry services;
+    ChannelStore channels;
+    EventBus events;
+    TaskPool tasks;
+    WindowTable windows;
+    std::vector<std::string> arguments; // captured, never interpreted
+
+    // The scripts the registered services bring, in registration order.
+    std::vector<std::string> serviceScripts() const;
+    // Hands an event to the listening pages (all of them when `to` is none).
+    void emit(std::string_view event, const nlohmann::json& payload,
+              const std::optional<EventTarget>& to = std::nullopt);
+    // Forgets a destroyed window; the loop ends with 0 when none is left.
+    void windowDestroyed(const std::string& label);
+};
+
+} // namespace vimlo

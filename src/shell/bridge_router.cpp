@@ -1,0 +1,76 @@
+#include "shell/bridge_router.h"
+
+#include <iostream>
+#include <memory>
+
+#include "access/bridge_request.h"
+#include "access/message_channel.h"
+
+namespace vimlo {
+namespace {
+
+// The one diagnostic of a dropped call; it never names a key.
+void reportDroppedCall() {
+    std::cerr << "page bridge: the bridge key did not match; the call was dropped" << std::endl;
+}
+
+} // namespace
+
+BridgeRouter::BridgeRouter(const Gate& gate, const ServiceRegistry& services)
+    : gate_(gate), services_(services) {}
+
+void BridgeRouter::handleSchemeRequest(
+    const HttpRequest& request, bool webviewAlive, const WebviewLabels& labels,
+    std::function<void(std::optional<HttpResponse>)> respond) const {
+    auto read = readBridgeRequest(request, webviewAlive, labels.window, labels.webview);
+    if (auto* immediate = std::get_if<HttpResponse>(&read)) {
+        respond(std::move(*immediate));
+        return;
+    }
+    const Call& call = std::get<Call>(read);
+    const GateDecision decision = gate_.decide(call);
+    if (std::holds_alternative<Drop>(decision)) {
+        reportDroppedCall();
+        respond(std::nullopt);
+        return;
+    }
+    route(call, decision, [respond](CallResult result) { respond(bridgeAnswer(result)); });
+}
+
+void BridgeRouter::handleChannelMessage(std::string_view text, std::string_view pageUrl,
+                                        const WebviewLabels& labels,
+                                        std::function<void(std::string script)> runScript) const {
+    auto read = readChannelMessage(text, pageUrl, labels.window, labels.webview);
+    if (auto* problem = std::get_if<std::string>(&read)) {
+        runScript("console.error(" + nlohmann::json(*problem).dump() + ");");
+        return;
+    }
+    auto call = std::make_shared<Call>(std::move(std::get<Call>(read)));
+    const GateDecision decision = gate_.decide(*call);
+    if (std::holds_alternative<Drop>(decision)) {
+        reportDroppedCall();
+        return;
+    }
+    route(*call, decision,
+          [call, runScript](CallResult result) { runScript(channelReplyScript(*call, result)); });
+}
+
+void BridgeRouter::route(const Call& call, const GateDecision& decision,
+                         std::function<void(CallResult)> done) const {
+    if (const auto* refusal = std::get_if<Refuse>(&decision)) {
+        done(CallResult::failure(refusal->message));
+        return;
+    }
+    const auto& dispatch = std::get<Dispatch>(decision);
+    Service* service = services_.find(dispatch.service);
+    if (!service) {
+        done(CallResult::failure(serviceNotFound(dispatch.service)));
+        return;
+    }
+    Responder respond = std::move(done);
+    if (!service->invoke(dispatch.command, call, respond)) {
+        respond(CallResult::failure(commandNotFound(dispatch.command)));
+    }
+}
+
+} // namespace vimlo

@@ -1,0 +1,65 @@
+#include "shell/event_bus.h"
+
+#include <algorithm>
+
+namespace vimlo {
+namespace {
+
+bool targetMatches(const EventTarget& listener, const EventTarget& to) {
+    using Kind = EventTarget::Kind;
+    if (listener.kind == Kind::Any || to.kind == Kind::Any) {
+        return true;
+    }
+    if (to.kind == Kind::AnyLabel || listener.kind == Kind::AnyLabel) {
+        return listener.label == to.label;
+    }
+    return listener.kind == to.kind && listener.label == to.label;
+}
+
+} // namespace
+
+bool isValidEventName(std::string_view event) {
+    return !event.empty() && std::all_of(event.begin(), event.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '/' || c == ':' || c == '_';
+    });
+}
+
+std::uint32_t EventBus::listen(std::string event, EventTarget target, std::string webviewLabel,
+                               std::uint32_t handler) {
+    std::lock_guard lock(mutex_);
+    const std::uint32_t id = nextId_++;
+    listeners_.push_back(
+        {id, std::move(event), std::move(target), std::move(webviewLabel), handler});
+    return id;
+}
+
+void EventBus::unlisten(std::string_view event, std::uint32_t id) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(listeners_,
+                  [&](const EventListener& l) { return l.id == id && l.event == event; });
+}
+
+void EventBus::forgetWebview(std::string_view webviewLabel) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(listeners_,
+                  [&](const EventListener& l) { return l.webviewLabel == webviewLabel; });
+}
+
+std::vector<EventDelivery> EventBus::emit(std::string_view event, const nlohmann::json& payload,
+                                          const std::optional<EventTarget>& to) const {
+    std::lock_guard lock(mutex_);
+    std::vector<EventDelivery> deliveries;
+    for (const EventListener& listener : listeners_) {
+        if (listener.event != event || (to && !targetMatches(listener.target, *to))) {
+            continue;
+        }
+        const nlohmann::json args = {listener.event, listener.id, payload};
+        deliveries.push_back(
+            {listener.webviewLabel, "window.__CASEMENT_INTERNALS__.events.dispatch(..." +
+                                        args.dump(-1, ' ', true) + ");"});
+    }
+    return deliveries;
+}
+
+} // namespace vimlo

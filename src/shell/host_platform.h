@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "config/app_config.h"
+#include "shell/main_thread.h"
+#include "window/rgba_image.h"
+
+namespace vimlo {
+
+struct AppState;
+
+// What start-up needs from the platform the program runs on.
+class HostPlatform {
+  public:
+    virtual ~HostPlatform() = default;
+    // "windows" or "linux", as pages see it.
+    virtual std::string osName() const = 0;
+    // Runs on the start-up thread; none when the program has no usable icon.
+    virtual std::optional<RgbaImage> makeDefaultWindowIcon() = 0;
+    // Acts on the web view runtime's install mode; returns a fatal message, or empty.
+    virtual std::string applyRuntimeInstallMode(const AppConfig& config) = 0;
+    virtual std::unique_ptr<EventLoop> createEventLoop() = 0;
+    // Makes a window and the web view inside it and adds them to the window table.
+    // Returns the error, or empty on success.
+    virtual std::string createWindow(AppState& app, const WindowSettings& settings) = 0;
+};
+
+} // namespace vimlo

@@ -1,0 +1,3 @@
+Object.defineProperty(window.__CASEMENT_INTERNALS__.plugins, "path", {
+  value: Object.freeze({ sep: __TEMPLATE_separator__, delimiter: __TEMPLATE_delimiter__ }),
+});

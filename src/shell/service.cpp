@@ -1,0 +1,32 @@
+#include "shell/service.h"
+
+namespace vimlo {
+
+std::string Service::initialise(const nlohmann::json&) {
+    return {};
+}
+
+bool CommandTableService::invoke(std::string_view command, const Call& call, Responder& respond) {
+    const auto found = handlers_.find(command);
+    if (found == handlers_.end()) {
+        return false;
+    }
+    try {
+        found->second(call, respond);
+    } catch (const ArgumentError& error) {
+        respond(CallResult::failure(error.message));
+    }
+    return true;
+}
+
+void CommandTableService::add(std::string_view command, Handler handler) {
+    handlers_.emplace(std::string(command), std::move(handler));
+}
+
+void CommandTableService::add(std::string_view command, Answer answer) {
+    add(command, Handler([answer = std::move(answer)](const Call& call, Responder& respond) {
+            respond(answer(call));
+        }));
+}
+
+} // namespace vimlo

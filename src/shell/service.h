@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "access/call.h"
+
+namespace vimlo {
+
+// A problem with a call's arguments; its message names the argument.
+struct ArgumentError {
+    std::string message;
+};
+
+// Answers one call; called exactly once, on the main thread.
+using Responder = std::function<void(CallResult)>;
+
+// A host service that pages reach through the bridge as "plugin:<name>|<command>".
+class Service {
+  public:
+    virtual ~Service() = default;
+    virtual std::string_view name() const = 0;
+    // A script the web view injects into every page, or empty.
+    virtual std::string pageScript() const { return {}; }
+    // Returns an error text, or empty on success.
+    virtual std::string initialise(const nlohmann::json& settings);
+    // Runs one command. Returns false, without answering, when there is no such command.
+    virtual bool invoke(std::string_view command, const Call& call, Responder& respond) = 0;
+};
+
+// A service whose commands are a table from name to handler. A handler that finds bad
+// arguments throws ArgumentError; the table answers it with the error's message.
+class CommandTableService : public Service {
+  public:
+    using Handler = std::function<void(const Call&, Responder&)>;
+    using Answer = std::function<CallResult(const Call&)>;
+
+    bool invoke(std::string_view command, const Call& call, Responder& respond) override;
+
+  protected:
+    // A command that answers later (it keeps `respond`).
+    void add(std::string_view command, Handler handler);
+    // A command that answers at once.
+    void add(std::string_view command, Answer answer);
+
+  private:
+    std::map<std::string, Handler, std::less<>> handlers_;
+};
+
+} // namespace vimlo

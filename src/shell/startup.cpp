@@ -1,0 +1,86 @@
+#include "shell/startup.h"
+
+#include <optional>
+
+#include "access/bridge_key.h"
+#include "platform/fail_fast.h"
+#include "platform/thread_with_stack.h"
+#include "services/built_in_services.h"
+#include "shell/app_state.h"
+#include "shell/page_scripts.h"
+
+namespace vimlo {
+namespace {
+
+constexpr std::size_t startupStackBytes = 8 * 1024 * 1024;
+
+[[noreturn]] void failRunning(const std::string& error) {
+    failFast("error while running Zorvel Vimlo: " + error);
+}
+
+// Builds the start-up record; runs on the dedicated start-up thread.
+void buildStartupRecord(HostPlatform& platform, std::span<const ContentEntry> content,
+                        std::optional<StartupRecord>& record) {
+    AppConfigResult built = buildAppConfig();
+    if (!built.config) {
+        failFast(built.error);
+    }
+    AppConfig& config = *built.config;
+    PackageInfo package{config.applicationName, config.version, config.packageName, config.authors,
+                        config.description};
+    record.emplace(StartupRecord{std::move(config), ContentStore(content),
+                                 platform.makeDefaultWindowIcon(), compiledAccessList(),
+                                 std::move(package)});
+}
+
+} // namespace
+
+int runHost(HostPlatform& platform, std::span<const ContentEntry> content, int argc, char** argv) {
+    const BridgeKey key = makeBridgeKey();
+    if (!key.error.empty()) {
+        failRunning(key.error);
+    }
+    std::string invokeScript = renderInvokeScript(platform.osName(), key.key);
+
+    std::optional<StartupRecord> record;
+    const std::string threadError =
+        runOnThreadWithStack(startupStackBytes, "casement-startup",
+                             [&] { buildStartupRecord(platform, content, record); });
+    if (!threadError.empty()) {
+        failFast("unable to create thread with 8MiB stack: " + threadError);
+    }
+
+    AppState app(*record, key.key, std::move(invokeScript), platform.osName());
+    if (const std::string error = platform.applyRuntimeInstallMode(record->config);
+        !error.empty()) {
+        failFast(error);
+    }
+    std::unique_ptr<EventLoop> loop = platform.createEventLoop();
+    app.loop = loop.get();
+    for (auto& service : builtInServices(app)) {
+        app.services.add(std::move(service));
+    }
+    app.arguments.assign(argv, argv + argc);
+    app.services.add(channelService(app));
+    for (const auto& service : app.services.all()) {
+        const auto settings = record->config.serviceSettings.find(std::string(service->name()));
+        const std::string error = service->initialise(
+            settings == record->config.serviceSettings.end() ? nlohmann::json() : settings->second);
+        if (!error.empty()) {
+            failRunning(error);
+        }
+    }
+
+    return loop->run([&] {
+        for (const WindowSettings& settings : record->config.windows) {
+            if (!settings.create) {
+                continue;
+            }
+            if (const std::string error = platform.createWindow(app, settings); !error.empty()) {
+                failFast("Failed to setup app: " + error);
+            }
+        }
+    });
+}
+
+} // namespace vimlo

@@ -1,0 +1,23 @@
+#include "shell/window_table.h"
+
+#include <algorithm>
+
+namespace vimlo {
+
+void WindowTable::add(std::unique_ptr<HostWindow> window) {
+    windows_.push_back(std::move(window));
+}
+
+bool WindowTable::remove(const std::string& label) {
+    std::erase_if(windows_, [&](const auto& window) { return window->window().label() == label; });
+    return windows_.empty();
+}
+
+HostWindow* WindowTable::find(const std::string& label) const {
+    const auto found = std::find_if(windows_.begin(), windows_.end(), [&](const auto& window) {
+        return window->window().label() == label;
+    });
+    return found == windows_.end() ? nullptr : found->get();
+}
+
+} // namespace vimlo

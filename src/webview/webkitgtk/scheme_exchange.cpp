@@ -1,0 +1,70 @@
+#include "webview/webkitgtk/scheme_exchange.h"
+
+#include <libsoup/soup.h>
+
+#include "http/header_text.h"
+#include "text/ascii.h"
+#include "window/gtk/gobject_ptr.h"
+
+namespace vimlo {
+namespace {
+
+std::string readAll(GInputStream* stream) {
+    std::string body;
+    if (!stream) {
+        return body;
+    }
+    char buffer[65536];
+    for (;;) {
+        const gssize got = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
+        if (got <= 0) {
+            return body;
+        }
+        body.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+} // namespace
+
+HttpRequest readSchemeRequest(WebKitURISchemeRequest* request) {
+    HttpRequest read;
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    read.method = method ? method : "GET";
+    read.url = webkit_uri_scheme_request_get_uri(request);
+    if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+        SoupMessageHeadersIter iter;
+        soup_message_headers_iter_init(&iter, headers);
+        const char* name = nullptr;
+        const char* value = nullptr;
+        while (soup_message_headers_iter_next(&iter, &name, &value)) {
+            read.headers.push_back({name, value});
+        }
+    }
+    GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+    read.body = readAll(body.get());
+    return read;
+}
+
+void finishSchemeRequest(WebKitURISchemeRequest* request, const HttpResponse& response) {
+    GBytes* bytes = g_bytes_new(response.body.data(), response.body.size());
+    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+    g_bytes_unref(bytes);
+    GObjectPtr<WebKitURISchemeResponse> answer(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(response.body.size())));
+    webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status),
+                                          std::string(reasonPhrase(response.status)).c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const Header& header : response.headers) {
+        if (!isHeaderText(header.value)) {
+            continue;
+        }
+        if (equalsIgnoringAsciiCase(header.name, "Content-Type")) {
+            webkit_uri_scheme_response_set_content_type(answer.get(), header.value.c_str());
+        }
+        soup_message_headers_append(headers, header.name.c_str(), header.value.c_str());
+    }
+    webkit_uri_scheme_response_set_http_headers(answer.get(), headers);
+    webkit_uri_scheme_request_finish_with_response(request, answer.get());
+}
+
+} // namespace vimlo

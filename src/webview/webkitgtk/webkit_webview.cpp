@@ -1,0 +1,258 @@
+#include "webview/webkitgtk/webkit_webview.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/scheme_answer.h"
+#include "shell/app_state.h"
+#include "shell/page_scripts.h"
+#include "webview/webkitgtk/scheme_exchange.h"
+
+namespace vimlo {
+namespace {
+
+GObjectPtr<WebKitSettings> engineSettings(const WindowSettings& settings) {
+    GObjectPtr<WebKitSettings> engine(webkit_settings_new());
+    // Developer tools are off in this build: no inspector in the context menu, and F12
+    // and Ctrl+Shift+I do nothing.
+    webkit_settings_set_enable_developer_extras(engine.get(), FALSE);
+    webkit_settings_set_enable_javascript(engine.get(), !settings.javascriptDisabled);
+    webkit_settings_set_javascript_can_open_windows_automatically(engine.get(), FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(engine.get(), FALSE);
+    if (settings.userAgent) {
+        webkit_settings_set_user_agent(engine.get(), settings.userAgent->c_str());
+    }
+    return engine;
+}
+
+std::vector<std::string> droppedPaths(GtkSelectionData* data) {
+    std::vector<std::string> paths;
+    gchar** uris = gtk_selection_data_get_uris(data);
+    for (gchar** uri = uris; uri && *uri; ++uri) {
+        if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
+            paths.emplace_back(path);
+            g_free(path);
+        }
+    }
+    g_strfreev(uris);
+    return paths;
+}
+
+} // namespace
+
+WebkitWebview::WebkitWebview(AppState& app, WebKitWebContext* context,
+                             const WindowSettings& settings, std::string windowLabel,
+                             const LocalOrigin& origin, WebviewWindowHooks hooks)
+    : app_(app), label_(windowLabel), windowLabel_(std::move(windowLabel)), origin_(origin),
+      gate_(app.record.accessList, origin, app.bridgeKey, origin.firstAddress()),
+      router_(gate_, app.services), hooks_(std::move(hooks)) {
+    GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
+    webkit_user_content_manager_register_script_message_handler(manager.get(), "ipc");
+    g_signal_connect(manager.get(), "script-message-received::ipc", G_CALLBACK(onScriptMessage),
+                     this);
+    injectScripts(manager.get());
+
+    GObjectPtr<WebKitWebsitePolicies> policies(
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
+    const GObjectPtr<WebKitSettings> engine = engineSettings(settings);
+    view_ = GObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager.get(),
+        "settings", engine.get(), "website-policies", policies.get(), nullptr))));
+    connectSignals();
+    if (settings.dragDropEnabled) {
+        blockFileDrops();
+    }
+}
+
+WebkitWebview::~WebkitWebview() {
+    g_signal_handlers_disconnect_by_data(view_.get(), this);
+    if (alive_) {
+        gtk_widget_destroy(widget());
+    }
+}
+
+void WebkitWebview::injectScripts(WebKitUserContentManager* manager) {
+    const DocumentScriptInputs inputs{
+        app_.record.config,   origin_,
+        app_.osName,          app_.bridgeKey,
+        app_.invokeScript,    "window.webkit.messageHandlers.ipc.postMessage",
+        windowLabel_,         label_,
+        app_.serviceScripts()};
+    for (const std::string& source : documentStartScripts(inputs)) {
+        WebKitUserScript* script =
+            webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(manager, script);
+        webkit_user_script_unref(script);
+    }
+}
+
+void WebkitWebview::connectSignals() {
+    g_signal_connect(view_.get(), "create", G_CALLBACK(onCreate), this);
+    g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(onDecidePolicy), this);
+    g_signal_connect(view_.get(), "close", G_CALLBACK(onClose), this);
+    g_signal_connect(view_.get(), "enter-fullscreen", G_CALLBACK(onEnterFullscreen), this);
+    g_signal_connect(view_.get(), "leave-fullscreen", G_CALLBACK(onLeaveFullscreen), this);
+    g_signal_connect(view_.get(), "load-changed", G_CALLBACK(onLoadChanged), this);
+    g_signal_connect(view_.get(), "destroy", G_CALLBACK(onDestroy), this);
+}
+
+void WebkitWebview::answerContent(WebKitURISchemeRequest* request) {
+    auto held = GObjectPtr<WebKitURISchemeRequest>::retain(request);
+    std::string address = webkit_uri_scheme_request_get_uri(request);
+    AppState& app = app_;
+    const LocalOrigin origin = origin_;
+    app.tasks.run([&app, origin, held = std::move(held), address = std::move(address)]() mutable {
+        HttpResponse response = answerContentRequest(app.record.content, origin,
+                                                     app.record.config.responseHeaders, address);
+        // The request is finished, and let go, on the main thread only.
+        app.loop->post([held = std::move(held), response = std::move(response)] {
+            finishSchemeRequest(held.get(), response);
+        });
+    });
+}
+
+void WebkitWebview::answerBridge(WebKitURISchemeRequest* request) {
+    auto held = GObjectPtr<WebKitURISchemeRequest>::retain(request);
+    router_.handleSchemeRequest(readSchemeRequest(request), alive_, labels(),
+                                [this, held](std::optional<HttpResponse> response) {
+                                    if (response) {
+                                        finishSchemeRequest(held.get(), *response);
+                                    } else {
+                                        unanswered_.push_back(held);
+                                    }
+                                });
+}
+
+PhysicalPosition WebkitWebview::position() const {
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget(), &allocation);
+    const int scale = gtk_widget_get_scale_factor(widget());
+    return {allocation.x * scale, allocation.y * scale};
+}
+
+PhysicalSize WebkitWebview::size() const {
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget(), &allocation);
+    const int scale = gtk_widget_get_scale_factor(widget());
+    return {static_cast<std::uint32_t>(allocation.width * scale),
+            static_cast<std::uint32_t>(allocation.height * scale)};
+}
+
+void WebkitWebview::evaluateScript(const std::string& script) {
+    if (alive_) {
+        webkit_web_view_evaluate_javascript(view_.get(), script.c_str(),
+                                            static_cast<gssize>(script.size()), nullptr, nullptr,
+                                            nullptr, nullptr, nullptr);
+    }
+}
+
+void WebkitWebview::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message,
+                                    gpointer self) {
+    auto* webview = static_cast<WebkitWebview*>(self);
+    gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
+    // WebKit does not say which frame or origin sent a script message, so the sender
+    // is unknown and the call counts as remote.
+    webview->router_.handleChannelMessage(
+        text ? text : "", "", webview->labels(),
+        [webview](const std::string& script) { webview->evaluateScript(script); });
+    g_free(text);
+}
+
+GtkWidget* WebkitWebview::onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+    return nullptr; // no page opens a window; the page that asked stays
+}
+
+gboolean WebkitWebview::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    return FALSE; // every navigation is allowed
+}
+
+void WebkitWebview::onClose(WebKitWebView*, gpointer self) {
+    // A page closing its window closes only the web view; the window stays, empty.
+    gtk_widget_destroy(static_cast<WebkitWebview*>(self)->widget());
+}
+
+gboolean WebkitWebview::onEnterFullscreen(WebKitWebView*, gpointer self) {
+    static_cast<WebkitWebview*>(self)->hooks_.fullscreenChanged(true);
+    return FALSE;
+}
+
+gboolean WebkitWebview::onLeaveFullscreen(WebKitWebView*, gpointer self) {
+    static_cast<WebkitWebview*>(self)->hooks_.fullscreenChanged(false);
+    return FALSE;
+}
+
+void WebkitWebview::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    if (event == WEBKIT_LOAD_STARTED) {
+        static_cast<WebkitWebview*>(self)->unanswered_.clear();
+    }
+}
+
+void WebkitWebview::onDestroy(GtkWidget*, gpointer self) {
+    auto* webview = static_cast<WebkitWebview*>(self);
+    webview->alive_ = false;
+    webview->unanswered_.clear();
+    webview->app_.events.forgetWebview(webview->label_);
+}
+
+void WebkitWebview::blockFileDrops() {
+    // Our handlers run before the web view's own and stop the signal, so a dropped file
+    // never reaches the page and is never opened; the host reports the drag instead.
+    struct Drag {
+        static double scale(GtkWidget* widget) { return gtk_widget_get_scale_factor(widget); }
+        static nlohmann::json position(GtkWidget* widget, gint x, gint y) {
+            return {{"x", x * scale(widget)}, {"y", y * scale(widget)}};
+        }
+        static gboolean motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                               guint time, gpointer self) {
+            auto* webview = static_cast<WebkitWebview*>(self);
+            gdk_drag_status(context, GDK_ACTION_COPY, time);
+            if (!g_object_get_data(G_OBJECT(context), "casement-entered")) {
+                g_object_set_data(G_OBJECT(context), "casement-entered", GINT_TO_POINTER(1));
+                gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"),
+                                  time);
+            } else {
+                webview->app_.emit("casement://drag-over", {{"position", position(widget, x, y)}},
+                                   EventTarget{EventTarget::Kind::Webview, webview->label_});
+            }
+            return TRUE;
+        }
+        static gboolean drop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time,
+                             gpointer) {
+            g_object_set_data(G_OBJECT(context), "casement-dropped", GINT_TO_POINTER(1));
+            gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"),
+                              time);
+            return TRUE;
+        }
+        static void received(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                             GtkSelectionData* data, guint, guint time, gpointer self) {
+            auto* webview = static_cast<WebkitWebview*>(self);
+            g_signal_stop_emission_by_name(widget, "drag-data-received");
+            const bool dropped = g_object_get_data(G_OBJECT(context), "casement-dropped");
+            const nlohmann::json payload = {{"paths", droppedPaths(data)},
+                                            {"position", position(widget, x, y)}};
+            webview->app_.emit(dropped ? "casement://drag-drop" : "casement://drag-enter", payload,
+                               EventTarget{EventTarget::Kind::Webview, webview->label_});
+            if (dropped) {
+                gtk_drag_finish(context, TRUE, FALSE, time);
+            }
+        }
+        static void leave(GtkWidget* widget, GdkDragContext* context, guint, gpointer self) {
+            auto* webview = static_cast<WebkitWebview*>(self);
+            g_signal_stop_emission_by_name(widget, "drag-leave");
+            g_object_set_data(G_OBJECT(context), "casement-entered", nullptr);
+            webview->app_.emit("casement://drag-leave", nlohmann::json::object(),
+                               EventTarget{EventTarget::Kind::Webview, webview->label_});
+        }
+    };
+    g_signal_connect(view_.get(), "drag-motion", G_CALLBACK(Drag::motion), this);
+    g_signal_connect(view_.get(), "drag-drop", G_CALLBACK(Drag::drop), this);
+    g_signal_connect(view_.get(), "drag-data-received", G_CALLBACK(Drag::received), this);
+    g_signal_connect(view_.get(), "drag-leave", G_CALLBACK(Drag::leave), this);
+}
+
+} // namespace vimlo

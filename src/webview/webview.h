@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "window/window.h"
+
+namespace vimlo {
+
+// A web view inside a window, as the host's services see it.
+class Webview {
+  public:
+    virtual ~Webview() = default;
+    virtual const std::string& label() const = 0;
+    virtual const std::string& windowLabel() const = 0;
+    // False once the page closed it (the window stays).
+    virtual bool isAlive() const = 0;
+    virtual PhysicalPosition position() const = 0;
+    virtual PhysicalSize size() const = 0;
+    // Runs a script in the web view's main frame; does nothing once it is gone.
+    virtual void evaluateScript(const std::string& script) = 0;
+};
+
+} // namespace vimlo
