@@ -42,7 +42,7 @@ void BridgeRouter::handleChannelMessage(std::string_view text, std::string_view 
                                         std::function<void(std::string script)> runScript) const {
     auto read = readChannelMessage(text, pageUrl, labels.window, labels.webview);
     if (auto* problem = std::get_if<std::string>(&read)) {
-        runScript("console.error(" + nlohmann::json(*problem).dump() + ");");
+        runScript(channelConsoleScript(*problem));
         return;
     }
     auto call = std::make_shared<Call>(std::move(std::get<Call>(read)));
