@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "text/language_tag.h"
+
+namespace vimlo {
+namespace {
+
+TEST(LanguageTag, FromPosixLocaleNames) {
+    struct Case {
+        const char* locale;
+        std::optional<std::string> tag;
+    };
+    const Case cases[] = {
+        {"fa_IR.UTF-8", "fa-IR"},   {"de_DE@euro", "de-DE"},
+        {"en_US.UTF-8@x", "en-US"}, {"fa", "fa"},
+        {"ast_ES", "ast-ES"},       {"es_419.UTF-8", "es-419"},
+        {"C", std::nullopt},        {"C.UTF-8", std::nullopt},
+        {"POSIX", std::nullopt},    {"", std::nullopt},
+        {"x", std::nullopt},        {"en_", std::nullopt},
+        {"e1_US", std::nullopt},    {"en_U-S", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(languageTagFromLocale(c.locale), c.tag) << c.locale;
+    }
+}
+
+} // namespace
+} // namespace vimlo

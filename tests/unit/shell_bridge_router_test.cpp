@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "access/access_list.h"
+#include "shell/bridge_router.h"
+
+namespace vimlo {
+namespace {
+
+const LocalOrigin origin{OriginStyle::CustomScheme, false};
+constexpr const char* key = "0123456789abcdefghij";
+
+// A window service with one command that answers at once and one that answers later,
+// as a service running work on the task pool would.
+class WindowServiceDouble final : public CommandTableService {
+  public:
+    WindowServiceDouble() {
+        add("inner_size", [](const Call&) {
+            return CallResult::success({{"width", 1280}, {"height", 820}});
+        });
+        add("scale_factor", [this](const Call&, Responder& respond) { later = respond; });
+    }
+    std::string_view name() const override { return "window"; }
+    Responder later;
+};
+
+struct Fixture {
+    Fixture()
+        : gate(compiledAccessList(), origin, key, origin.firstAddress()), router(gate, services) {
+        auto window = std::make_unique<WindowServiceDouble>();
+        windowService = window.get();
+        services.add(std::move(window));
+    }
+
+    HttpRequest post(const std::string& command, const std::string& pageOrigin,
+                     const std::string& callKey = key) const {
+        return {"POST",
+                "ipc://localhost/" + command,
+                {{"Content-Type", "application/json"},
+                 {"Origin", pageOrigin},
+                 {"Casement-Invoke-Key", callKey},
+                 {"Casement-Callback", "11"},
+                 {"Casement-Error", "22"}},
+                "{}"};
+    }
+
+    // The answer, or nullopt when the call got none; "pending" when not called at all.
+    std::optional<HttpResponse> send(const HttpRequest& request, bool* answered = nullptr) const {
+        std::optional<HttpResponse> result;
+        bool called = false;
+        router.handleSchemeRequest(request, true, {"main", "main"},
+                                   [&](std::optional<HttpResponse> response) {
+                                       called = true;
+                                       result = std::move(response);
+                                   });
+        if (answered) {
+            *answered = called;
+        }
+        return result;
+    }
+
+    ServiceRegistry services;
+    WindowServiceDouble* windowService = nullptr;
+    Gate gate;
+    BridgeRouter router;
+};
+
+std::string marker(const HttpResponse& response) {
+    return std::string(findHeader(response.headers, "Casement-Response").value_or(""));
+}
+
+TEST(BridgeRouter, SchemeCallsEndInTheServiceOrInTheGatesTexts) {
+    struct Case {
+        const char* command;
+        const char* page;
+        const char* marker;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"plugin%3Awindow%7Cinner_size", "casement://localhost", "ok",
+         R"({"height":820,"width":1280})"},
+        {"plugin%3Awindow%7Cinner_size", "https://127.0.0.1:8443", "error",
+         R"("Command plugin:window|inner_size not allowed by ACL")"},
+        {"plugin%3Awindow%7Cclose", "casement://localhost", "error",
+         R"("Command plugin:window|close not allowed by ACL")"},
+        {"plugin%3Awindow%7Ctitle", "casement://localhost", "error",
+         R"("Command title not found")"},
+        {"plugin%3Atray%7Cnew", "casement://localhost", "error", R"("plugin tray not found")"},
+        {"hello", "https://127.0.0.1:8443", "error", R"("Command hello not found")"},
+    };
+    Fixture fixture;
+    for (const Case& c : cases) {
+        const auto response = fixture.send(fixture.post(c.command, c.page));
+        ASSERT_TRUE(response) << c.command;
+        EXPECT_EQ(response->status, 200) << c.command;
+        EXPECT_EQ(marker(*response), c.marker) << c.command << " from " << c.page;
+        EXPECT_EQ(response->body, c.body) << c.command << " from " << c.page;
+    }
+}
+
+TEST(BridgeRouter, WrongKeyGetsNoAnswerAndMalformedRequestsGetTheirStatus) {
+    Fixture fixture;
+    bool answered = false;
+    const auto dropped = fixture.send(
+        fixture.post("plugin%3Awindow%7Cinner_size", "casement://localhost", "wrong-key-000000000"),
+        &answered);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(dropped);
+
+    const auto get = fixture.send({"GET", "ipc://localhost/x", {}, ""});
+    ASSERT_TRUE(get);
+    EXPECT_EQ(get->status, 405);
+}
+
+TEST(BridgeRouter, AServiceMayAnswerLater) {
+    Fixture fixture;
+    bool answered = false;
+    std::optional<HttpResponse> response;
+    fixture.router.handleSchemeRequest(
+        fixture.post("plugin%3Awindow%7Cscale_factor", "casement://localhost"), true,
+        {"main", "main"}, [&](std::optional<HttpResponse> r) {
+            answered = true;
+            response = std::move(r);
+        });
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(fixture.windowService->later);
+    fixture.windowService->later(CallResult::success(1.5));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->body, "1.5");
+}
+
+TEST(BridgeRouter, ChannelMessagesFromAnUnknownSenderAreRefused) {
+    Fixture fixture;
+    std::vector<std::string> scripts;
+    const auto collect = [&](std::string script) { scripts.push_back(std::move(script)); };
+    const std::string message =
+        R"({"cmd":"plugin:window|inner_size","callback":1,"error":2,"payload":{},)"
+        R"("options":{"headers":{},"customProtocolIpcBlocked":true},"__CASEMENT_INVOKE_KEY__":")" +
+        std::string(key) + R"("})";
+    fixture.router.handleChannelMessage(message, "", {"main", "main"}, collect);
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_NE(scripts[0].find("_2"), std::string::npos);
+    EXPECT_NE(scripts[0].find("not allowed by ACL"), std::string::npos);
+
+    scripts.clear();
+    std::string wrongKey = message;
+    wrongKey.replace(wrongKey.find(key), 20, "xxxxxxxxxxxxxxxxxxxx");
+    fixture.router.handleChannelMessage(wrongKey, "", {"main", "main"}, collect);
+    EXPECT_TRUE(scripts.empty());
+
+    fixture.router.handleChannelMessage("not json", "", {"main", "main"}, collect);
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(scripts[0].rfind("console.", 0), 0u) << scripts[0];
+}
+
+} // namespace
+} // namespace vimlo
