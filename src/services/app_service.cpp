@@ -1,10 +1,22 @@
 #include "services/service_factories.h"
 
+#include "services/event_args.h"
+#include "services/service_args.h"
 #include "shell/app_state.h"
 #include "shell/shell_version.h"
 
+// The packaging sets the bundle type it builds (e.g. "deb"); a plain build has none.
+#ifndef VIMLO_BUNDLE_TYPE
+#define VIMLO_BUNDLE_TYPE ""
+#endif
+
 namespace vimlo {
 namespace {
+
+// The app's run events reach pages through the event bus under their own prefix.
+std::string runEventName(const std::string& event) {
+    return "casement://app/" + event;
+}
 
 class AppService final : public CommandTableService {
   public:
@@ -15,7 +27,34 @@ class AppService final : public CommandTableService {
         add("identifier",
             [&config](const Call&) { return CallResult::success(config.identifier); });
         add("casement_version", [](const Call&) { return CallResult::success(shellVersion); });
+        add("bundle_type", [](const Call&) {
+            constexpr std::string_view bundleType = VIMLO_BUNDLE_TYPE;
+            return CallResult::success(bundleType.empty() ? nlohmann::json()
+                                                          : nlohmann::json(bundleType));
+        });
         add("supports_multiple_windows", [](const Call&) { return CallResult::success(true); });
+        add("register_listener", [&app](const Call& call) {
+            const nlohmann::json& args = jsonArgs(call);
+            const std::string event = eventNameArg(args);
+            const std::uint32_t handler = requiredUnsigned(args, "handler");
+            return CallResult::success(
+                app.events.listen(runEventName(event), {}, call.webviewLabel, handler));
+        });
+        add("remove_listener", [&app](const Call& call) {
+            const nlohmann::json& args = jsonArgs(call);
+            const std::string event = eventNameArg(args);
+            const std::uint32_t id = requiredUnsigned(args, "id");
+            const auto removed = app.events.unlisten(runEventName(event), id, call.webviewLabel);
+            if (!removed) {
+                throw invalidArgument("id", "no listener " + std::to_string(id) + " for " + event);
+            }
+            for (const auto& open : app.windows.all()) {
+                if (open->webview().label() == removed->webviewLabel) {
+                    open->webview().evaluateScript(releaseListenerScript(*removed));
+                }
+            }
+            return CallResult::success(nullptr);
+        });
     }
 
     std::string_view name() const override { return "app"; }

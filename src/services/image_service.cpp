@@ -1,19 +1,126 @@
 #include "services/service_factories.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "services/image_decoder.h"
+#include "services/image_resource.h"
+#include "services/service_args.h"
+#include "shell/app_state.h"
+
 namespace vimlo {
 namespace {
 
-// Its commands arrive with the host services; until then every command of it answers
-// "Command <command> not found".
+// Image files larger than this are refused before they are read.
+constexpr std::uintmax_t maxImageFileBytes = 64 * 1024 * 1024;
+
+// A number argument that a raw-bytes call carries in a request header of the same name
+// (the page passes it in the invoke options' headers).
+std::uint32_t headerNumber(const Call& call, std::string_view name) {
+    const auto header = findHeader(call.headers, name);
+    if (!header) {
+        throw invalidArgument(name, "a value is required (a header, with raw bytes)");
+    }
+    return requiredUnsigned(nlohmann::json{{name, nlohmann::json::parse(*header, nullptr, false)}},
+                            name);
+}
+
+std::string readImageFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path file(path);
+    // Only regular files: a FIFO or device would block or never end.
+    if (!std::filesystem::is_regular_file(file, error)) {
+        throw invalidArgument("path", "not a readable file: " + path);
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > maxImageFileBytes) {
+        throw invalidArgument("path", "the file is larger than 64 MiB or unreadable: " + path);
+    }
+    std::ifstream stream(file, std::ios::binary);
+    std::string bytes(size, '\0');
+    if (!stream.read(bytes.data(), std::streamsize(size))) {
+        throw invalidArgument("path", "cannot read " + path);
+    }
+    return bytes;
+}
+
+// Images made from RGBA bytes or decoded from PNG and ICO files, kept in the resource
+// table.
 class ImageService final : public CommandTableService {
   public:
+    explicit ImageService(AppState& app) : app_(app) {
+        add("new", [this](const Call& call) {
+            if (const auto* raw = std::get_if<std::string>(&call.payload)) {
+                return added(
+                    rgbaImageFrom(*raw, headerNumber(call, "width"), headerNumber(call, "height")));
+            }
+            const nlohmann::json& args = jsonArgs(call);
+            const nlohmann::json* rgba = findArg(args, "rgba");
+            if (!rgba) {
+                throw invalidArgument("rgba", "a value is required");
+            }
+            const std::uint32_t width = requiredUnsigned(args, "width");
+            const std::uint32_t height = requiredUnsigned(args, "height");
+            return added(rgbaImageFrom(bytesFromJson(*rgba, "rgba"), width, height));
+        });
+        add("from_bytes", [this](const Call& call) {
+            if (const auto* raw = std::get_if<std::string>(&call.payload)) {
+                return decoded(*raw, "bytes");
+            }
+            const nlohmann::json* bytes = findArg(jsonArgs(call), "bytes");
+            if (!bytes) {
+                throw invalidArgument("bytes", "a value is required");
+            }
+            return decoded(bytesFromJson(*bytes, "bytes"), "bytes");
+        });
+        add("from_path", [this](const Call& call) {
+            return decoded(readImageFile(requiredText(call, "path")), "path");
+        });
+        add("rgba", [this](const Call& call) {
+            const auto image = imageArg(call);
+            const auto& pixels = image->image().pixels;
+            return CallResult::bytes(std::string(pixels.begin(), pixels.end()));
+        });
+        add("size", [this](const Call& call) {
+            const RgbaImage& image = imageArg(call)->image();
+            return CallResult::success({{"width", image.width}, {"height", image.height}});
+        });
+    }
+
     std::string_view name() const override { return "image"; }
+
+  private:
+    std::shared_ptr<ImageResource> imageArg(const Call& call) {
+        return app_.resources.get<ImageResource>(requiredUnsigned(jsonArgs(call), "rid"), "rid");
+    }
+
+    CallResult added(RgbaImage image) {
+        return CallResult::success(
+            app_.resources.add(std::make_shared<ImageResource>(std::move(image))));
+    }
+
+    CallResult decoded(std::string_view bytes, std::string_view argument) {
+        const auto format = sniffImageFormat(bytes);
+        if (!format) {
+            throw invalidArgument(argument, "not a PNG or ICO image");
+        }
+        if (!app_.imageDecoder) {
+            return CallResult::failure("decoding images is not available on this system");
+        }
+        DecodedImage result = app_.imageDecoder->decode(bytes, *format);
+        if (!result.image) {
+            throw invalidArgument(argument, result.error);
+        }
+        return added(std::move(*result.image));
+    }
+
+    AppState& app_;
 };
 
 } // namespace
 
-std::unique_ptr<Service> makeImageService(AppState&) {
-    return std::make_unique<ImageService>();
+std::unique_ptr<Service> makeImageService(AppState& app) {
+    return std::make_unique<ImageService>(app);
 }
 
 } // namespace vimlo

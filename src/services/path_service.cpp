@@ -1,19 +1,110 @@
 #include "services/service_factories.h"
 
+#include <filesystem>
+
+#include "services/base_directories.h"
+#include "services/path_rules.h"
+#include "services/service_args.h"
+#include "shell/app_state.h"
+#include "shell/page_scripts.h"
+#include "vimlo_page_scripts_js.h"
+
 namespace vimlo {
 namespace {
 
-// Its commands arrive with the host services; until then every command of it answers
-// "Command <command> not found".
+#ifdef _WIN32
+constexpr PathStyle hostStyle = PathStyle::Windows;
+#else
+constexpr PathStyle hostStyle = PathStyle::Posix;
+#endif
+
+std::vector<std::string> textList(const nlohmann::json& args, std::string_view name) {
+    const nlohmann::json* value = findArg(args, name);
+    if (!value || !value->is_array()) {
+        throw invalidArgument(name, "expected an array of strings");
+    }
+    std::vector<std::string> list;
+    for (const nlohmann::json& item : *value) {
+        if (!item.is_string()) {
+            throw invalidArgument(name, "expected an array of strings");
+        }
+        list.push_back(item.get<std::string>());
+    }
+    return list;
+}
+
+std::string workingFolder() {
+    std::error_code error;
+    const std::filesystem::path cwd = std::filesystem::current_path(error);
+    if (error) {
+        throw ArgumentError{"the working folder is not available: " + error.message()};
+    }
+    return cwd.string();
+}
+
+// Base directories and path text with the rules of the system the program runs on.
 class PathService final : public CommandTableService {
   public:
+    explicit PathService(AppState& app) : identifier_(app.record.config.identifier) {
+        add("resolve_directory", [this](const Call& call) {
+            const nlohmann::json& args = jsonArgs(call);
+            const std::string name = requiredText(args, "directory");
+            const auto base = baseDirectory(name, identifier_, hostStyle, userFolder);
+            if (!base) {
+                return CallResult::failure("the " + name +
+                                           " directory is not available on this system");
+            }
+            const auto relative = optionalText(args, "path");
+            if (!relative || relative->empty()) {
+                return CallResult::success(*base);
+            }
+            if (isAbsolutePath(hostStyle, *relative)) {
+                throw invalidArgument("path", "must be relative to the directory");
+            }
+            return CallResult::success(joinPaths(hostStyle, {*base, *relative}));
+        });
+        add("resolve", [](const Call& call) {
+            return CallResult::success(
+                resolvePaths(hostStyle, textList(jsonArgs(call), "paths"), workingFolder()));
+        });
+        add("normalize", [](const Call& call) {
+            return CallResult::success(normalizePath(hostStyle, requiredText(call, "path")));
+        });
+        add("join", [](const Call& call) {
+            return CallResult::success(joinPaths(hostStyle, textList(jsonArgs(call), "paths")));
+        });
+        add("dirname", [](const Call& call) {
+            return CallResult::success(pathDirname(hostStyle, requiredText(call, "path")));
+        });
+        add("extname", [](const Call& call) {
+            return CallResult::success(pathExtname(hostStyle, requiredText(call, "path")));
+        });
+        add("basename", [](const Call& call) {
+            const std::string path = requiredText(call, "path");
+            return CallResult::success(
+                pathBasename(hostStyle, path, optionalText(call, "ext").value_or("")));
+        });
+        add("is_absolute", [](const Call& call) {
+            return CallResult::success(isAbsolutePath(hostStyle, requiredText(call, "path")));
+        });
+    }
+
     std::string_view name() const override { return "path"; }
+
+    std::string pageScript() const override {
+        return renderTemplate(embedded::pathJs,
+                              {{"separator", jsLiteral(std::string(1, pathSeparator(hostStyle)))},
+                               {"delimiter", jsLiteral(std::string(1, pathDelimiter(hostStyle)))}});
+    }
+
+  private:
+    std::string identifier_;
 };
 
 } // namespace
 
-std::unique_ptr<Service> makePathService(AppState&) {
-    return std::make_unique<PathService>();
+std::unique_ptr<Service> makePathService(AppState& app) {
+    return std::make_unique<PathService>(app);
 }
 
 } // namespace vimlo

@@ -1,19 +1,31 @@
 #include "services/service_factories.h"
 
+#include "services/service_args.h"
+#include "shell/app_state.h"
+
 namespace vimlo {
 namespace {
 
-// Its commands arrive with the host services; until then every command of it answers
-// "Command <command> not found".
+// Releases what pages made (images, menus) by id.
 class ResourcesService final : public CommandTableService {
   public:
+    explicit ResourcesService(AppState& app) {
+        add("close", [&app](const Call& call) {
+            const ResourceId id = requiredUnsigned(jsonArgs(call), "rid");
+            if (!app.resources.close(id)) {
+                throw invalidArgument("rid", "no resource with id " + std::to_string(id));
+            }
+            return CallResult::success(nullptr);
+        });
+    }
+
     std::string_view name() const override { return "resources"; }
 };
 
 } // namespace
 
-std::unique_ptr<Service> makeResourcesService(AppState&) {
-    return std::make_unique<ResourcesService>();
+std::unique_ptr<Service> makeResourcesService(AppState& app) {
+    return std::make_unique<ResourcesService>(app);
 }
 
 } // namespace vimlo

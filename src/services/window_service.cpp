@@ -2,6 +2,7 @@
 
 #include "services/service_args.h"
 #include "shell/app_state.h"
+#include "vimlo_page_scripts_js.h"
 
 namespace vimlo {
 namespace {
@@ -11,6 +12,26 @@ nlohmann::json toJson(PhysicalPosition position) {
 }
 nlohmann::json toJson(PhysicalSize size) {
     return {{"width", size.width}, {"height", size.height}};
+}
+nlohmann::json rectPosition(const PixelRect& rect) {
+    return {{"x", rect.x}, {"y", rect.y}};
+}
+nlohmann::json rectSize(const PixelRect& rect) {
+    return {{"width", rect.width}, {"height", rect.height}};
+}
+
+nlohmann::json toJson(const MonitorInfo& monitor) {
+    return {{"name", monitor.name ? nlohmann::json(*monitor.name) : nlohmann::json()},
+            {"position", rectPosition(monitor.bounds)},
+            {"size", rectSize(monitor.bounds)},
+            {"workArea",
+             {{"position", rectPosition(monitor.workArea)}, {"size", rectSize(monitor.workArea)}}},
+            {"scaleFactor", monitor.scaleFactor}};
+}
+
+nlohmann::json monitorOrNull(const std::vector<MonitorInfo>& monitors,
+                             std::optional<std::size_t> index) {
+    return index ? toJson(monitors[*index]) : nlohmann::json();
 }
 
 // The native window behind the live values; answers for the window named by the "label"
@@ -40,17 +61,56 @@ class WindowService final : public CommandTableService {
             w.toggleMaximize();
             return nlohmann::json();
         });
+        // This platform has no activities or scenes.
+        query("activity_name", [](Window&) { return nlohmann::json(); });
+        query("scene_identifier", [](Window&) { return nlohmann::json(); });
+
+        query("current_monitor", [this](Window& w) {
+            const auto monitors = desktop().monitors();
+            const PhysicalPosition at = w.outerPosition();
+            const PhysicalSize size = w.outerSize();
+            const PixelRect frame{at.x, at.y, std::int32_t(size.width), std::int32_t(size.height)};
+            return monitorOrNull(monitors, monitorFor(monitors, frame));
+        });
+        add("primary_monitor", [this](const Call&) {
+            const auto monitors = desktop().monitors();
+            return CallResult::success(monitorOrNull(monitors, desktop().primaryMonitor()));
+        });
+        add("monitor_from_point", [this](const Call& call) {
+            const nlohmann::json& args = jsonArgs(call);
+            const PhysicalPosition point{requiredSigned(args, "x"), requiredSigned(args, "y")};
+            const auto monitors = desktop().monitors();
+            return CallResult::success(monitorOrNull(monitors, monitorAt(monitors, point)));
+        });
+        add("available_monitors", [this](const Call&) {
+            nlohmann::json list = nlohmann::json::array();
+            for (const MonitorInfo& monitor : desktop().monitors()) {
+                list.push_back(toJson(monitor));
+            }
+            return CallResult::success(list);
+        });
+        add("cursor_position", [this](const Call&) {
+            return CallResult::success(toJson(desktop().cursorPosition()));
+        });
     }
 
     std::string_view name() const override { return "window"; }
+    std::string pageScript() const override { return std::string(embedded::windowJs); }
 
   private:
+    const Desktop& desktop() const {
+        if (!app_.desktop) {
+            throw ArgumentError{"monitors are not available on this system"};
+        }
+        return *app_.desktop;
+    }
+
     void query(std::string_view command, std::function<nlohmann::json(Window&)> read) {
         add(command, [this, read = std::move(read)](const Call& call) {
             const std::string label = optionalText(call, "label").value_or(call.windowLabel);
             HostWindow* open = app_.windows.find(label);
             if (!open) {
-                return CallResult::failure("window not found: " + label);
+                throw invalidArgument("label", "no window labelled \"" + label + "\"");
             }
             return CallResult::success(read(open->window()));
         });

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "services/image_decoder.h"
+#include "services/resource_table.h"
 #include "shell/channel_store.h"
 #include "shell/event_bus.h"
 #include "shell/main_thread.h"
@@ -10,6 +12,7 @@
 #include "shell/startup_record.h"
 #include "shell/task_pool.h"
 #include "shell/window_table.h"
+#include "window/desktop.h"
 
 namespace vimlo {
 
@@ -30,6 +33,10 @@ struct AppState {
     EventBus events;
     TaskPool tasks;
     WindowTable windows;
+    ResourceTable resources;
+    // What the platform lends the services; none until it does.
+    const Desktop* desktop = nullptr;
+    const ImageDecoder* imageDecoder = nullptr;
     std::vector<std::string> arguments; // captured, never interpreted
 
     // The scripts the registered services bring, in registration order.

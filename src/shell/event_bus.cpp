@@ -16,6 +16,11 @@ bool targetMatches(const EventTarget& listener, const EventTarget& to) {
     return listener.kind == to.kind && listener.label == to.label;
 }
 
+// JSON with everything outside ASCII escaped: U+2028 and U+2029 stay out of the script.
+std::string scriptLiteral(const nlohmann::json& value) {
+    return value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
 } // namespace
 
 bool isValidEventName(std::string_view event) {
@@ -25,19 +30,35 @@ bool isValidEventName(std::string_view event) {
     });
 }
 
+std::string releaseListenerScript(const EventListener& listener) {
+    return "window.__CASEMENT_INTERNALS__.events.release(" + std::to_string(listener.handler) +
+           ");";
+}
+
 std::uint32_t EventBus::listen(std::string event, EventTarget target, std::string webviewLabel,
                                std::uint32_t handler) {
     std::lock_guard lock(mutex_);
-    const std::uint32_t id = nextId_++;
+    std::uint32_t id = nextId_++;
+    if (id == 0) {
+        id = nextId_++;
+    }
     listeners_.push_back(
         {id, std::move(event), std::move(target), std::move(webviewLabel), handler});
     return id;
 }
 
-void EventBus::unlisten(std::string_view event, std::uint32_t id) {
+std::optional<EventListener> EventBus::unlisten(std::string_view event, std::uint32_t id,
+                                                std::string_view webviewLabel) {
     std::lock_guard lock(mutex_);
-    std::erase_if(listeners_,
-                  [&](const EventListener& l) { return l.id == id && l.event == event; });
+    const auto found = std::find_if(listeners_.begin(), listeners_.end(), [&](const auto& l) {
+        return l.id == id && l.event == event && l.webviewLabel == webviewLabel;
+    });
+    if (found == listeners_.end()) {
+        return std::nullopt;
+    }
+    EventListener removed = std::move(*found);
+    listeners_.erase(found);
+    return removed;
 }
 
 void EventBus::forgetWebview(std::string_view webviewLabel) {
@@ -54,10 +75,12 @@ std::vector<EventDelivery> EventBus::emit(std::string_view event, const nlohmann
         if (listener.event != event || (to && !targetMatches(listener.target, *to))) {
             continue;
         }
-        const nlohmann::json args = {listener.event, listener.id, payload};
+        const nlohmann::json message = {
+            {"event", listener.event}, {"id", listener.id}, {"payload", payload}};
         deliveries.push_back(
-            {listener.webviewLabel, "window.__CASEMENT_INTERNALS__.events.dispatch(..." +
-                                        args.dump(-1, ' ', true) + ");"});
+            {listener.webviewLabel, "window.__CASEMENT_INTERNALS__.events.dispatch(" +
+                                        std::to_string(listener.handler) + ", " +
+                                        scriptLiteral(message) + ");"});
     }
     return deliveries;
 }

@@ -21,7 +21,8 @@ struct EventTarget {
 };
 
 // A listener a page registered: the event it waits for, the target it listens as, the
-// web view it lives in and the page callback that receives the events.
+// web view it lives in and the page callback (a transformCallback id) that receives the
+// events.
 struct EventListener {
     std::uint32_t id = 0;
     std::string event;
@@ -36,13 +37,18 @@ struct EventDelivery {
     std::string script;
 };
 
-// Listeners per event, and the scripts that hand an emitted event to the pages.
+// Listeners per event, and the scripts that hand an emitted event to the pages. The
+// scripts call the listener's page callback directly, so a page needs nothing but the
+// callback it registered with transformCallback.
 class EventBus {
   public:
     std::uint32_t listen(std::string event, EventTarget target, std::string webviewLabel,
                          std::uint32_t handler);
-    void unlisten(std::string_view event, std::uint32_t id);
-    // Forgets every listener of a web view that is gone.
+    // Removes a listener of the given web view; returns it so that its page callback can
+    // be freed, or nullopt when there is none.
+    std::optional<EventListener> unlisten(std::string_view event, std::uint32_t id,
+                                          std::string_view webviewLabel);
+    // Forgets every listener of a web view whose page is gone or was replaced.
     void forgetWebview(std::string_view webviewLabel);
 
     // The deliveries of an event: to every listener of it when `to` is none, otherwise to
@@ -58,5 +64,8 @@ class EventBus {
 
 // Event names are letters, digits and "-", "/", ":", "_".
 bool isValidEventName(std::string_view event);
+
+// The script that frees a listener's page callback once it is removed.
+std::string releaseListenerScript(const EventListener& listener);
 
 } // namespace vimlo

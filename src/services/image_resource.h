@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "services/resource_table.h"
+#include "window/rgba_image.h"
+
+namespace vimlo {
+
+// An image in the resource table: RGBA pixels and their size.
+class ImageResource final : public Resource {
+  public:
+    explicit ImageResource(RgbaImage image) : image_(std::move(image)) {}
+    static std::string kindNameOf() { return "an image"; }
+    const RgbaImage& image() const { return image_; }
+
+  private:
+    RgbaImage image_;
+};
+
+// An image from RGBA bytes. Throws ArgumentError when either side is zero or the byte
+// count is not width * height * 4 (computed without overflow).
+RgbaImage rgbaImageFrom(std::string_view rgba, std::uint32_t width, std::uint32_t height);
+
+} // namespace vimlo

@@ -1,0 +1,140 @@
+#include "services/menu_model.h"
+
+#include <algorithm>
+
+#include "services/service_args.h"
+
+namespace vimlo {
+namespace {
+
+constexpr std::pair<MenuKind, std::string_view> kindNames[] = {
+    {MenuKind::Menu, "Menu"},       {MenuKind::Submenu, "Submenu"},
+    {MenuKind::Normal, "MenuItem"}, {MenuKind::Check, "Check"},
+    {MenuKind::Icon, "Icon"},       {MenuKind::Predefined, "Predefined"},
+};
+
+struct PredefinedName {
+    PredefinedAction action;
+    std::string_view name;
+    std::string_view text;
+};
+
+constexpr PredefinedName predefinedNames[] = {
+    {PredefinedAction::Separator, "Separator", ""},
+    {PredefinedAction::Copy, "Copy", "Copy"},
+    {PredefinedAction::Cut, "Cut", "Cut"},
+    {PredefinedAction::Paste, "Paste", "Paste"},
+    {PredefinedAction::SelectAll, "SelectAll", "Select All"},
+    {PredefinedAction::Undo, "Undo", "Undo"},
+    {PredefinedAction::Redo, "Redo", "Redo"},
+    {PredefinedAction::Minimize, "Minimize", "Minimize"},
+    {PredefinedAction::Maximize, "Maximize", "Maximize"},
+    {PredefinedAction::Fullscreen, "Fullscreen", "Toggle Full Screen"},
+    {PredefinedAction::CloseWindow, "CloseWindow", "Close Window"},
+    {PredefinedAction::Quit, "Quit", "Quit"},
+    {PredefinedAction::About, "About", "About"},
+    {PredefinedAction::Hide, "Hide", "Hide"},
+    {PredefinedAction::HideOthers, "HideOthers", "Hide Others"},
+    {PredefinedAction::ShowAll, "ShowAll", "Show All"},
+    {PredefinedAction::Services, "Services", "Services"},
+    {PredefinedAction::BringAllToFront, "BringAllToFront", "Bring All to Front"},
+};
+
+} // namespace
+
+bool MenuEntry::contains(const MenuEntry* other) const {
+    if (other == this) {
+        return true;
+    }
+    return std::any_of(items.begin(), items.end(),
+                       [other](const auto& item) { return item->contains(other); });
+}
+
+std::shared_ptr<MenuEntry> MenuEntry::findById(std::string_view wantedId) const {
+    for (const auto& item : items) {
+        if (item->id == wantedId) {
+            return item;
+        }
+        if (auto found = item->findById(wantedId)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::string_view menuKindName(MenuKind kind) {
+    for (const auto& [known, name] : kindNames) {
+        if (known == kind) {
+            return name;
+        }
+    }
+    return {};
+}
+
+std::optional<MenuKind> menuKindFromName(std::string_view name) {
+    for (const auto& [kind, known] : kindNames) {
+        if (known == name) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PredefinedAction> predefinedActionFromName(std::string_view name) {
+    for (const PredefinedName& known : predefinedNames) {
+        if (known.name == name) {
+            return known.action;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string predefinedText(PredefinedAction action, std::string_view appName) {
+    if (action == PredefinedAction::About) {
+        return "About " + std::string(appName);
+    }
+    if (action == PredefinedAction::Quit) {
+        return "Quit " + std::string(appName);
+    }
+    for (const PredefinedName& known : predefinedNames) {
+        if (known.action == action) {
+            return std::string(known.text);
+        }
+    }
+    return {};
+}
+
+bool predefinedActionAvailable(PredefinedAction action) {
+    switch (action) {
+    case PredefinedAction::Hide:
+    case PredefinedAction::HideOthers:
+    case PredefinedAction::ShowAll:
+    case PredefinedAction::Services:
+    case PredefinedAction::BringAllToFront:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void insertMenuItems(MenuEntry& menu, std::size_t position,
+                     const std::vector<std::shared_ptr<MenuEntry>>& items) {
+    if (!menu.holdsItems()) {
+        throw invalidArgument("rid",
+                              "a " + std::string(menuKindName(menu.kind)) + " holds no items");
+    }
+    if (position > menu.items.size()) {
+        throw invalidArgument("position", "must be at most " + std::to_string(menu.items.size()));
+    }
+    for (const auto& item : items) {
+        if (item->kind == MenuKind::Menu) {
+            throw invalidArgument("items", "a Menu cannot be an item; use a Submenu");
+        }
+        if (item->contains(&menu)) {
+            throw invalidArgument("items", "a submenu cannot contain itself");
+        }
+    }
+    menu.items.insert(menu.items.begin() + std::ptrdiff_t(position), items.begin(), items.end());
+}
+
+} // namespace vimlo

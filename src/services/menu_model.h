@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/image_resource.h"
+#include "services/menu_accelerator.h"
+#include "services/resource_table.h"
+
+namespace vimlo {
+
+// The event that reports an activated menu item; its payload is the item's id.
+inline constexpr std::string_view menuEventName = "casement://menu-event";
+
+enum class MenuKind { Menu, Submenu, Normal, Check, Icon, Predefined };
+
+// Items whose action the platform provides. Those a platform has no such action for
+// (Hide, HideOthers, ShowAll, Services, BringAllToFront outside macOS) are not shown.
+enum class PredefinedAction {
+    Separator,
+    Copy,
+    Cut,
+    Paste,
+    SelectAll,
+    Undo,
+    Redo,
+    Minimize,
+    Maximize,
+    Fullscreen,
+    CloseWindow,
+    Quit,
+    About,
+    Hide,
+    HideOthers,
+    ShowAll,
+    Services,
+    BringAllToFront,
+};
+
+// What the About item's dialog shows.
+struct AboutMetadata {
+    std::optional<std::string> name;
+    std::optional<std::string> version;
+    std::optional<std::string> copyright;
+    std::optional<std::string> comments;
+    std::optional<std::string> website;
+    std::vector<std::string> authors;
+};
+
+// A menu, submenu or item in the resource table. The native menus are built from this
+// model whenever they are shown or it changes; checking an item updates it here.
+class MenuEntry final : public Resource {
+  public:
+    static std::string kindNameOf() { return "a menu or menu item"; }
+
+    MenuKind kind = MenuKind::Normal;
+    std::string id;
+    std::string text;
+    bool enabled = true;
+    bool checked = false;
+    std::optional<Accelerator> accelerator;
+    std::shared_ptr<ImageResource> icon;
+    PredefinedAction action = PredefinedAction::Separator;
+    AboutMetadata about;
+    std::vector<std::shared_ptr<MenuEntry>> items; // Menu and Submenu only
+
+    bool holdsItems() const { return kind == MenuKind::Menu || kind == MenuKind::Submenu; }
+    // True when `other` is this entry or lies somewhere below it.
+    bool contains(const MenuEntry* other) const;
+    // The entry with `wantedId` below this one (depth first), or nullptr.
+    std::shared_ptr<MenuEntry> findById(std::string_view wantedId) const;
+};
+
+// Names pages use for kinds and predefined items.
+std::string_view menuKindName(MenuKind kind);
+std::optional<MenuKind> menuKindFromName(std::string_view name);
+std::optional<PredefinedAction> predefinedActionFromName(std::string_view name);
+// The text a predefined item shows when the page gives none.
+std::string predefinedText(PredefinedAction action, std::string_view appName);
+// Whether the action does something on Linux and Windows (the others belong to macOS).
+bool predefinedActionAvailable(PredefinedAction action);
+
+// Inserts `items` into `menu` at `position`. Throws ArgumentError when `menu` holds no
+// items, a Menu would be nested, an item would contain its own menu, or the position is
+// past the end.
+void insertMenuItems(MenuEntry& menu, std::size_t position,
+                     const std::vector<std::shared_ptr<MenuEntry>>& items);
+
+} // namespace vimlo

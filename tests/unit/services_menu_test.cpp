@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "services/menu_accelerator.h"
+#include "services/menu_model.h"
+#include "services_fixture.h"
+
+namespace vimlo {
+namespace {
+
+TEST(MenuAccelerator, ParsesModifiersAndKeys) {
+    struct Case {
+        const char* text;
+        std::optional<Accelerator> expected;
+    };
+    const Case cases[] = {
+        {"CmdOrCtrl+Q", Accelerator{true, false, false, false, "q"}},
+        {"commandorcontrol+shift+s", Accelerator{true, false, true, false, "s"}},
+        {"Alt+F4", Accelerator{false, true, false, false, "F4"}},
+        {"Super+Space", Accelerator{false, false, false, true, "space"}},
+        {"Ctrl++", Accelerator{true, false, false, false, "plus"}},
+        {"Ctrl+-", Accelerator{true, false, false, false, "minus"}},
+        {"Shift+ArrowUp", Accelerator{false, false, true, false, "Up"}},
+        {"Ctrl+KeyA", Accelerator{true, false, false, false, "a"}},
+        {"Ctrl+Digit7", Accelerator{true, false, false, false, "7"}},
+        {"F24", Accelerator{false, false, false, false, "F24"}},
+        {"Enter", Accelerator{false, false, false, false, "Return"}},
+        {"", std::nullopt},
+        {"Ctrl+", std::nullopt},
+        {"Ctrl+Ctrl+A", std::nullopt},
+        {"Hyper+A", std::nullopt},
+        {"Ctrl+F25", std::nullopt},
+        {"Ctrl+F0", std::nullopt},
+        {"Ctrl+AB", std::nullopt},
+        {"Ctrl+\xc3\xa9", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseAccelerator(c.text), c.expected) << c.text;
+    }
+    EXPECT_EQ(acceleratorLabel(*parseAccelerator("shift+cmdorctrl+z")), "Ctrl+Shift+Z");
+}
+
+std::shared_ptr<MenuEntry> entry(MenuKind kind) {
+    auto made = std::make_shared<MenuEntry>();
+    made->kind = kind;
+    return made;
+}
+
+TEST(MenuModel, ItemsCannotFormCyclesOrNestMenus) {
+    auto menu = entry(MenuKind::Menu);
+    auto outer = entry(MenuKind::Submenu);
+    auto inner = entry(MenuKind::Submenu);
+    insertMenuItems(*menu, 0, {outer});
+    insertMenuItems(*outer, 0, {inner});
+    EXPECT_THROW(insertMenuItems(*inner, 0, {outer}), ArgumentError);
+    EXPECT_THROW(insertMenuItems(*inner, 0, {inner}), ArgumentError);
+    EXPECT_THROW(insertMenuItems(*outer, 0, {entry(MenuKind::Menu)}), ArgumentError);
+    EXPECT_THROW(insertMenuItems(*entry(MenuKind::Normal), 0, {inner}), ArgumentError);
+    EXPECT_THROW(insertMenuItems(*outer, 2, {entry(MenuKind::Normal)}), ArgumentError);
+    EXPECT_EQ(outer->items.size(), 1u);
+}
+
+TEST(MenuService, BuildsMenusFromItemsAndOptions) {
+    ServicesFixture services;
+    const nlohmann::json icon =
+        services.ok("image|new", {{"rgba", {0, 0, 0, 255}}, {"width", 1}, {"height", 1}});
+    const nlohmann::json quit = services.ok(
+        "menu|new", {{"kind", "MenuItem"},
+                     {"options", {{"id", "quit"}, {"text", "Quit"}, {"accelerator", "Ctrl+Q"}}}});
+    const nlohmann::json menu = services.ok(
+        "menu|new",
+        {{"kind", "Menu"},
+         {"options",
+          {{"items",
+            {{{"text", "File"},
+              {"items", {quit["rid"], {{"id", "dark"}, {"text", "Dark"}, {"checked", true}}}}},
+             {{"item", "Separator"}},
+             {{"id", "pic"}, {"text", "Picture"}, {"icon", icon}}}}}}});
+    EXPECT_EQ(menu["kind"], "Menu");
+
+    const nlohmann::json items = services.ok("menu|items", {{"rid", menu["rid"]}});
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]["kind"], "Submenu");
+    EXPECT_EQ(items[1]["kind"], "Predefined");
+    EXPECT_EQ(items[2]["kind"], "Icon");
+
+    const nlohmann::json dark = services.ok("menu|get", {{"rid", menu["rid"]}, {"id", "dark"}});
+    EXPECT_EQ(dark["kind"], "Check");
+    EXPECT_EQ(services.ok("menu|is_checked", {{"rid", dark["rid"]}}), true);
+    services.ok("menu|set_checked", {{"rid", dark["rid"]}, {"checked", false}});
+    EXPECT_EQ(services.ok("menu|is_checked", {{"rid", dark["rid"]}}), false);
+    EXPECT_TRUE(services.ok("menu|get", {{"rid", menu["rid"]}, {"id", "missing"}}).is_null());
+
+    services.ok("menu|set_text", {{"rid", quit["rid"]}, {"text", "Leave"}});
+    EXPECT_EQ(services.ok("menu|text", {{"rid", quit["rid"]}}), "Leave");
+    services.ok("menu|set_enabled", {{"rid", quit["rid"]}, {"enabled", false}});
+    EXPECT_EQ(services.ok("menu|is_enabled", {{"rid", quit["rid"]}}), false);
+    services.ok("menu|set_accelerator", {{"rid", quit["rid"]}, {"accelerator", nullptr}});
+    services.ok("menu|set_icon", {{"rid", items[2]["rid"]}, {"icon", nullptr}});
+    EXPECT_EQ(services.ok("menu|set_as_help_menu_for_nsapp", {{"rid", menu["rid"]}}), nullptr);
+}
+
+TEST(MenuService, AppendPrependInsertAndRemove) {
+    ServicesFixture services;
+    const auto rid =
+        services.ok("menu|new", {{"kind", "Submenu"}, {"options", {{"text", "S"}}}})["rid"];
+    const auto make = [&](const char* id) {
+        return services.ok("menu|new",
+                           {{"kind", "MenuItem"}, {"options", {{"id", id}, {"text", id}}}})["rid"];
+    };
+    const auto b = make("b");
+    services.ok("menu|append", {{"rid", rid}, {"items", {b, make("c")}}});
+    services.ok("menu|prepend", {{"rid", rid}, {"items", make("a")}});
+    services.ok("menu|insert", {{"rid", rid}, {"items", {make("x")}}, {"position", 3}});
+    const auto ids = [&] {
+        std::string out;
+        for (const auto& item : services.ok("menu|items", {{"rid", rid}})) {
+            out += item["id"].get<std::string>();
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(), "abcx");
+    EXPECT_EQ(services.ok("menu|remove_at", {{"rid", rid}, {"position", 0}})["id"], "a");
+    EXPECT_TRUE(services.ok("menu|remove_at", {{"rid", rid}, {"position", 99}}).is_null());
+    services.ok("menu|remove", {{"rid", rid}, {"item", b}});
+    EXPECT_EQ(ids(), "cx");
+    EXPECT_TRUE(services.error("menu|remove", {{"rid", rid}, {"item", b}})
+                    .starts_with("invalid args `item`"));
+}
+
+TEST(MenuService, TheDefaultMenuHasTheUsualSubmenus) {
+    ServicesFixture services;
+    const auto menu = services.ok("menu|create_default");
+    std::string texts;
+    for (const auto& item : services.ok("menu|items", {{"rid", menu["rid"]}})) {
+        texts += services.ok("menu|text", {{"rid", item["rid"]}}).get<std::string>() + ",";
+    }
+    EXPECT_EQ(texts, "File,Edit,View,Window,Help,");
+}
+
+TEST(MenuService, BadArgumentsAreNamed) {
+    ServicesFixture services;
+    const auto menu = services.ok("menu|new", {{"kind", "Menu"}})["rid"];
+    const auto item =
+        services.ok("menu|new", {{"kind", "MenuItem"}, {"options", {{"text", "t"}}}})["rid"];
+    const auto image =
+        services.ok("image|new", {{"rgba", {0, 0, 0, 0}}, {"width", 1}, {"height", 1}});
+    const std::pair<const char*, nlohmann::json> cases[] = {
+        {"menu|new", {{"kind", "Tray"}}},
+        {"menu|new", {{"kind", "MenuItem"}, {"options", 5}}},
+        {"menu|new", {{"kind", "MenuItem"}, {"options", {{"accelerator", "Ctrl+Nope"}}}}},
+        {"menu|new", {{"kind", "Predefined"}, {"options", {{"item", "Explode"}}}}},
+        {"menu|new", {{"kind", "Predefined"}}},
+        {"menu|new", {{"kind", "Icon"}, {"options", {{"icon", menu}}}}},
+        {"menu|new", {{"kind", "Menu"}, {"options", {{"items", {{{"kind", "Menu"}}}}}}}},
+        {"menu|append", {{"rid", item}, {"items", {menu}}}},
+        {"menu|append", {{"rid", menu}, {"items", {menu}}}},
+        {"menu|append", {{"rid", menu}, {"items", {"text"}}}},
+        {"menu|append", {{"rid", menu}}},
+        {"menu|insert", {{"rid", menu}, {"items", {item}}, {"position", 1}}},
+        {"menu|insert", {{"rid", menu}, {"items", {item}}, {"position", -1}}},
+        {"menu|text", {{"rid", image}}},
+        {"menu|text", {{"rid", item}, {"kind", "Check"}}},
+        {"menu|is_checked", {{"rid", item}}},
+        {"menu|set_icon", {{"rid", item}, {"icon", image}}},
+        {"menu|set_enabled", {{"rid", item}, {"enabled", "yes"}}},
+        {"menu|set_text", {{"rid", item}}},
+        {"menu|get", {{"rid", menu}}},
+    };
+    for (const auto& [command, args] : cases) {
+        const std::string error = services.error(command, args);
+        EXPECT_TRUE(error.starts_with("invalid args `")) << command << " " << args << ": " << error;
+    }
+}
+
+} // namespace
+} // namespace vimlo
