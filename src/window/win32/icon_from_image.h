@@ -1,0 +1,11 @@
+#pragma once
+
+#include "window/rgba_image.h"
+#include "window/win32/gdi_handles.h"
+
+namespace vimlo {
+
+// A colour icon with the image's pixels and alpha; null when the system cannot make it.
+ScopedIcon iconFromImage(const RgbaImage& image);
+
+} // namespace vimlo

@@ -1,0 +1,226 @@
+#include "window/win32/win32_window.h"
+
+#include <cmath>
+
+#include "platform/win32/wide_text.h"
+#include "window/placement.h"
+#include "window/win32/dpi_awareness.h"
+#include "window/win32/icon_from_image.h"
+#include "window/win32/monitors.h"
+#include "window/win32/system_theme.h"
+#include "window/win32/window_frame.h"
+
+namespace vimlo {
+namespace {
+
+std::string systemErrorText(const char* what) {
+    return std::string(what) + " failed with error " + std::to_string(GetLastError());
+}
+
+// A repeated registration of the same class fails harmlessly.
+bool registerWindowClass(WNDPROC procedure) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = Win32Window::className;
+    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+// The outer size of a window whose client area is `width` x `height` physical pixels.
+SIZE outerSize(std::int32_t width, std::int32_t height, double scaleFactor) {
+    const FrameThickness frame = windowFrameAt(scaleFactor).value_or(FrameThickness{});
+    return {width + frame.left + frame.right, height + frame.top + frame.bottom};
+}
+
+} // namespace
+
+Win32Window::Win32Window(const WindowSettings& settings, WindowCallbacks callbacks)
+    : settings_(settings), callbacks_(std::move(callbacks)) {}
+
+Win32Window::~Win32Window() {
+    if (window_ != nullptr) {
+        callbacks_ = {};
+        DestroyWindow(window_);
+    }
+}
+
+Win32WindowResult Win32Window::create(const WindowSettings& settings,
+                                      const std::optional<RgbaImage>& icon,
+                                      WindowCallbacks callbacks) {
+    declarePerMonitorDpiAwareness();
+    if (!registerWindowClass(&Win32Window::procedure)) {
+        return {nullptr, systemErrorText("RegisterClassExW")};
+    }
+
+    const MonitorList monitors = enumerateMonitors();
+    const Placement placement =
+        planPlacement(settings, monitors.monitors, monitors.primaryIndex, windowFrameAt);
+
+    // The client size follows the scale of the monitor the window lands on.
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    HMONITOR landing = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    if (placement.position) {
+        x = toPhysical(placement.position->x, placement.scaleFactor);
+        y = toPhysical(placement.position->y, placement.scaleFactor);
+        landing = MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST);
+    }
+    const double scale = monitorScaleFactor(landing);
+    const SIZE size =
+        outerSize(toPhysical(placement.width, scale), toPhysical(placement.height, scale), scale);
+
+    std::unique_ptr<Win32Window> window(new Win32Window(settings, std::move(callbacks)));
+    const std::wstring title = widen(settings.title.value_or(defaultWindowTitle));
+    const HWND created =
+        CreateWindowExW(windowExtendedStyle, className, title.c_str(), windowStyle, x, y, size.cx,
+                        size.cy, nullptr, nullptr, GetModuleHandleW(nullptr), window.get());
+    if (created == nullptr) {
+        return {nullptr, systemErrorText("CreateWindowExW")};
+    }
+
+    if (icon) {
+        window->icon_ = iconFromImage(*icon);
+        if (window->icon_) {
+            const auto iconParameter = reinterpret_cast<LPARAM>(window->icon_.get());
+            SendMessageW(created, WM_SETICON, ICON_BIG, iconParameter);
+            SendMessageW(created, WM_SETICON, ICON_SMALL, iconParameter);
+        }
+    }
+    window->theme_ = settings.theme.value_or(systemAppTheme());
+    applyTitleBarTheme(created, window->theme_);
+
+    if (settings.visible) {
+        ShowWindow(created, settings.focus ? SW_SHOW : SW_SHOWNOACTIVATE);
+    }
+    // Draws the background at once instead of waiting for the first real paint.
+    RedrawWindow(created, nullptr, nullptr, RDW_INTERNALPAINT);
+    return {std::move(window), {}};
+}
+
+double Win32Window::scaleFactor() const {
+    return window_ == nullptr
+               ? 1.0
+               : monitorScaleFactor(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST));
+}
+
+LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self =
+            static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->onMessage(message, wParam, lParam);
+}
+
+LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GETMINMAXINFO:
+        limitTrackSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
+    case WM_DPICHANGED: {
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested.left, suggested.top,
+                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (callbacks_.scaleChanged) {
+            callbacks_.scaleChanged(LOWORD(wParam) / 96.0);
+        }
+        return 0;
+    }
+    case WM_SIZE:
+        if (callbacks_.resized) {
+            callbacks_.resized(LOWORD(lParam), HIWORD(lParam));
+        }
+        break;
+    case WM_MOVE:
+        if (callbacks_.moved) {
+            RECT outer{};
+            GetWindowRect(window_, &outer);
+            callbacks_.moved(outer.left, outer.top);
+        }
+        break;
+    case WM_ACTIVATE: {
+        const auto& report =
+            LOWORD(wParam) == WA_INACTIVE ? callbacks_.blurred : callbacks_.focused;
+        if (report) {
+            report();
+        }
+        break;
+    }
+    case WM_SETTINGCHANGE:
+        if (!settings_.theme && lParam != 0 &&
+            std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"ImmersiveColorSet") {
+            followSystemTheme();
+        }
+        break;
+    case WM_CLOSE:
+        // Nothing intercepts a close request: the window goes.
+        if (callbacks_.closeRequested) {
+            callbacks_.closeRequested();
+        }
+        DestroyWindow(window_);
+        return 0;
+    case WM_DESTROY:
+        if (callbacks_.destroyed) {
+            callbacks_.destroyed();
+        }
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// The size limits are client sizes in logical pixels; the system wants outer sizes in
+// physical pixels at the window's current scale.
+void Win32Window::limitTrackSize(MINMAXINFO& limits) const {
+    const double scale = scaleFactor();
+    if (settings_.minWidth || settings_.minHeight) {
+        const SIZE outer = outerSize(toPhysical(settings_.minWidth.value_or(0), scale),
+                                     toPhysical(settings_.minHeight.value_or(0), scale), scale);
+        if (settings_.minWidth) {
+            limits.ptMinTrackSize.x = outer.cx;
+        }
+        if (settings_.minHeight) {
+            limits.ptMinTrackSize.y = outer.cy;
+        }
+    }
+    if (settings_.maxWidth || settings_.maxHeight) {
+        const SIZE outer = outerSize(toPhysical(settings_.maxWidth.value_or(0), scale),
+                                     toPhysical(settings_.maxHeight.value_or(0), scale), scale);
+        if (settings_.maxWidth) {
+            limits.ptMaxTrackSize.x = outer.cx;
+        }
+        if (settings_.maxHeight) {
+            limits.ptMaxTrackSize.y = outer.cy;
+        }
+    }
+}
+
+void Win32Window::followSystemTheme() {
+    const Theme now = systemAppTheme();
+    if (now == theme_) {
+        return;
+    }
+    theme_ = now;
+    applyTitleBarTheme(window_, theme_);
+    if (callbacks_.themeChanged) {
+        callbacks_.themeChanged(theme_);
+    }
+}
+
+} // namespace vimlo

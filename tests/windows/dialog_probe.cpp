@@ -1,0 +1,67 @@
+// Shows the missing-runtime dialog. A watcher thread finds it, prints its title and the
+// texts of its controls, then says "shown"; after the dialog is dismissed the probe prints
+// whether it was shown and exits.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "platform/win32/wide_text.h"
+#include "webview/webview2/missing_runtime_dialog.h"
+
+namespace {
+
+void say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string windowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return vimlo::narrow(text);
+}
+
+// Control texts may hold line feeds: print them escaped, one control per line.
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '\n' ? std::string("\\n") : c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    return out;
+}
+
+BOOL CALLBACK printControl(HWND control, LPARAM) {
+    wchar_t className[64] = {};
+    GetClassNameW(control, className, 64);
+    say("control " + vimlo::narrow(className) + " " + escaped(windowText(control)));
+    return TRUE;
+}
+
+void watchForDialog() {
+    for (int tries = 0; tries < 200; ++tries) {
+        const HWND dialog = FindWindowW(L"#32770", L"Error");
+        if (dialog != nullptr && IsWindowVisible(dialog)) {
+            say("title " + windowText(dialog));
+            say("owner " + std::to_string(GetWindow(dialog, GW_OWNER) != nullptr));
+            EnumChildWindows(dialog, printControl, 0);
+            say("shown");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    say("not found");
+}
+
+} // namespace
+
+int main() {
+    std::thread watcher(watchForDialog);
+    const bool shown = vimlo::showMissingRuntimeDialog();
+    watcher.join();
+    say(std::string("dialog-result ") + (shown ? "shown" : "not-shown"));
+    return 0;
+}
