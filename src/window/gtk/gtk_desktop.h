@@ -1,0 +1,15 @@
+#pragma once
+
+#include "window/desktop.h"
+
+namespace vimlo {
+
+// The monitors and pointer of the default GDK display.
+class GtkDesktop final : public Desktop {
+  public:
+    std::vector<MonitorInfo> monitors() const override;
+    std::optional<std::size_t> primaryMonitor() const override;
+    PhysicalPosition cursorPosition() const override;
+};
+
+} // namespace vimlo

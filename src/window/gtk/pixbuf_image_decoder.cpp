@@ -1,0 +1,70 @@
+#include "window/gtk/pixbuf_image_decoder.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include "window/gtk/gobject_ptr.h"
+
+namespace vimlo {
+namespace {
+
+struct SizeCheck {
+    bool tooLarge = false;
+};
+
+// Runs once the loader knows the size, before it allocates the pixels: an image past the
+// limit is shrunk to one pixel, so a small file cannot make the host allocate gigabytes.
+void onSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
+    if (std::uint64_t(width) * std::uint64_t(height) > maxDecodedPixels) {
+        static_cast<SizeCheck*>(data)->tooLarge = true;
+        gdk_pixbuf_loader_set_size(loader, 1, 1);
+    }
+}
+
+std::string takeMessage(GError* error, const char* fallback) {
+    std::string message = error && error->message ? error->message : fallback;
+    g_clear_error(&error);
+    return message;
+}
+
+} // namespace
+
+DecodedImage PixbufImageDecoder::decode(std::string_view bytes, ImageFormat format) const {
+    GError* error = nullptr;
+    GObjectPtr<GdkPixbufLoader> loader(
+        gdk_pixbuf_loader_new_with_type(format == ImageFormat::Png ? "png" : "ico", &error));
+    if (!loader) {
+        return {std::nullopt, takeMessage(error, "no image loader")};
+    }
+    SizeCheck check;
+    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(onSizePrepared), &check);
+    const bool written = gdk_pixbuf_loader_write(
+        loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
+    // Closing is needed on every path; after a failed write it only reports that failure.
+    const bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &error : nullptr);
+    if (check.tooLarge) {
+        g_clear_error(&error);
+        return {std::nullopt,
+                "the image has more than " + std::to_string(maxDecodedPixels) + " pixels"};
+    }
+    GdkPixbuf* decoded = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
+    if (!decoded) {
+        return {std::nullopt, "not a valid image: " + takeMessage(error, "no pixels")};
+    }
+    GObjectPtr<GdkPixbuf> rgba(gdk_pixbuf_add_alpha(decoded, FALSE, 0, 0, 0));
+    if (!rgba) {
+        return {std::nullopt, "out of memory while decoding"};
+    }
+    RgbaImage image;
+    image.width = std::uint32_t(gdk_pixbuf_get_width(rgba.get()));
+    image.height = std::uint32_t(gdk_pixbuf_get_height(rgba.get()));
+    const std::size_t stride = std::size_t(gdk_pixbuf_get_rowstride(rgba.get()));
+    const guint8* pixels = gdk_pixbuf_read_pixels(rgba.get());
+    image.pixels.reserve(std::size_t(image.width) * image.height * 4);
+    for (std::uint32_t row = 0; row < image.height; ++row) {
+        const guint8* start = pixels + row * stride;
+        image.pixels.insert(image.pixels.end(), start, start + std::size_t(image.width) * 4);
+    }
+    return {std::move(image), {}};
+}
+
+} // namespace vimlo

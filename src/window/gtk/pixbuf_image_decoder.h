@@ -1,0 +1,13 @@
+#pragma once
+
+#include "services/image_decoder.h"
+
+namespace vimlo {
+
+// PNG and ICO through gdk-pixbuf's loaders for exactly those two formats.
+class PixbufImageDecoder final : public ImageDecoder {
+  public:
+    DecodedImage decode(std::string_view bytes, ImageFormat format) const override;
+};
+
+} // namespace vimlo
