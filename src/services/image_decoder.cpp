@@ -1,6 +1,75 @@
 #include "services/image_decoder.h"
 
+#include <algorithm>
+
 namespace vimlo {
+namespace {
+
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value = (value << 8) | std::uint8_t(bytes[at + i]);
+    }
+    return value;
+}
+
+std::uint32_t littleEndian(std::string_view bytes, std::size_t at, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = size; i-- > 0;) {
+        value = (value << 8) | std::uint8_t(bytes[at + i]);
+    }
+    return value;
+}
+
+// A PNG's size from its header chunk, which must come first.
+std::optional<std::uint64_t> pngPixels(std::string_view bytes) {
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") {
+        return std::nullopt;
+    }
+    return std::uint64_t(bigEndian32(bytes, 16)) * bigEndian32(bytes, 20);
+}
+
+// An icon holds images of up to 256 x 256 by its directory, but each image's own header
+// (a PNG's, or a bitmap's with twice the height for its mask) is what decoders believe.
+std::optional<std::uint64_t> icoPixels(std::string_view bytes) {
+    if (bytes.size() < 6) {
+        return std::nullopt;
+    }
+    const std::uint32_t count = littleEndian(bytes, 4, 2);
+    std::uint64_t largest = 0;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const std::size_t entry = 6 + std::size_t(index) * 16;
+        if (entry + 16 > bytes.size()) {
+            return std::nullopt;
+        }
+        const std::uint32_t width = std::uint8_t(bytes[entry]) ? std::uint8_t(bytes[entry]) : 256;
+        const std::uint32_t height =
+            std::uint8_t(bytes[entry + 1]) ? std::uint8_t(bytes[entry + 1]) : 256;
+        largest = std::max(largest, std::uint64_t(width) * height);
+        const std::uint32_t offset = littleEndian(bytes, entry + 12, 4);
+        if (offset >= bytes.size()) {
+            continue;
+        }
+        const std::string_view image = bytes.substr(offset);
+        if (sniffImageFormat(image) == ImageFormat::Png) {
+            largest = std::max(largest, pngPixels(image).value_or(0));
+        } else if (image.size() >= 12) {
+            const auto bitmapWidth = std::int32_t(littleEndian(image, 4, 4));
+            const auto bitmapHeight = std::int32_t(littleEndian(image, 8, 4));
+            const std::uint64_t w = bitmapWidth < 0 ? 0u - std::uint64_t(bitmapWidth) : bitmapWidth;
+            const std::uint64_t h =
+                bitmapHeight < 0 ? 0u - std::uint64_t(bitmapHeight) : bitmapHeight;
+            largest = std::max(largest, w * (h / 2));
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+std::optional<std::uint64_t> declaredPixels(std::string_view bytes, ImageFormat format) {
+    return format == ImageFormat::Png ? pngPixels(bytes) : icoPixels(bytes);
+}
 
 std::optional<ImageFormat> sniffImageFormat(std::string_view bytes) {
     constexpr std::string_view png("\x89PNG\r\n\x1a\n", 8);

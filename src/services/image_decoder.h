@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,14 @@ enum class ImageFormat { Png, Ico };
 // The format by the file's signature, or nullopt.
 std::optional<ImageFormat> sniffImageFormat(std::string_view bytes);
 
-// Decoded images are refused beyond this many pixels (256 MiB of RGBA), before the
-// decoder allocates them.
+// Images are refused beyond this many pixels (256 MiB of RGBA). A few bytes of a
+// compressed file can declare gigapixels, so the limit is checked on the headers, before
+// any decoder allocates or inflates anything.
 inline constexpr std::uint64_t maxDecodedPixels = std::uint64_t(1) << 26;
+
+// The largest pixel count the file's headers declare (for an icon: of any image in it),
+// or nullopt when the headers are cut short.
+std::optional<std::uint64_t> declaredPixels(std::string_view bytes, ImageFormat format);
 
 struct DecodedImage {
     std::optional<RgbaImage> image;

@@ -104,6 +104,10 @@ class ImageService final : public CommandTableService {
         if (!format) {
             throw invalidArgument(argument, "not a PNG or ICO image");
         }
+        if (declaredPixels(bytes, *format).value_or(0) > maxDecodedPixels) {
+            throw invalidArgument(argument, "the image has more than " +
+                                                std::to_string(maxDecodedPixels) + " pixels");
+        }
         if (!app_.imageDecoder) {
             return CallResult::failure("decoding images is not available on this system");
         }

@@ -49,6 +49,73 @@ TEST(ImageChecks, OnlyPngAndIcoSignaturesAreDecoded) {
     EXPECT_EQ(sniffImageFormat(""sv), std::nullopt);
 }
 
+std::string bigEndian(std::uint32_t value) {
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+std::string littleEndian(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(char(value >> (8 * i)));
+    }
+    return out;
+}
+
+// The first bytes of a PNG: the signature and the header chunk's length, type and size.
+std::string pngStart(std::uint32_t width, std::uint32_t height) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(width) +
+           bigEndian(height);
+}
+
+// An icon directory with one entry pointing at `image` right after it.
+std::string icoWith(std::uint8_t width, std::uint8_t height, const std::string& image) {
+    return littleEndian(0, 2) + littleEndian(1, 2) + littleEndian(1, 2) + char(width) +
+           char(height) + std::string(2, '\0') + littleEndian(1, 2) + littleEndian(32, 2) +
+           littleEndian(std::uint32_t(image.size()), 4) + littleEndian(22, 4) + image;
+}
+
+std::string bitmapHeader(std::int32_t width, std::int32_t height) {
+    return littleEndian(40, 4) + littleEndian(std::uint32_t(width), 4) +
+           littleEndian(std::uint32_t(height), 4);
+}
+
+TEST(ImageChecks, TheDeclaredSizeIsReadBeforeAnythingIsDecoded) {
+    struct Case {
+        std::string bytes;
+        ImageFormat format;
+        std::optional<std::uint64_t> pixels;
+    };
+    const Case cases[] = {
+        {pngStart(3, 2), ImageFormat::Png, 6},
+        {pngStart(100000, 100000), ImageFormat::Png, 10000000000u},
+        {pngStart(4294967295u, 4294967295u), ImageFormat::Png, 18446744065119617025u},
+        {pngStart(3, 2).substr(0, 20), ImageFormat::Png, std::nullopt},
+        {icoWith(16, 16, bitmapHeader(16, 32)), ImageFormat::Ico, 256},
+        {icoWith(0, 0, bitmapHeader(16, 32)), ImageFormat::Ico, 65536}, // 0 means 256
+        {icoWith(16, 16, bitmapHeader(100000, 200000)), ImageFormat::Ico, 10000000000u},
+        {icoWith(16, 16, bitmapHeader(-2147483647 - 1, -2147483647 - 1)), ImageFormat::Ico,
+         std::uint64_t(2147483648u) * 1073741824u},
+        {icoWith(16, 16, pngStart(9000, 9000)), ImageFormat::Ico, 81000000},
+        {icoWith(16, 16, "").substr(0, 12), ImageFormat::Ico, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(declaredPixels(c.bytes, c.format), c.pixels) << c.bytes.size();
+    }
+}
+
+TEST(ImageService, ImagesDeclaringTooManyPixelsAreRefusedUndecoded) {
+    ServicesFixture services;
+    for (const std::string& bytes :
+         {pngStart(8193, 8193), icoWith(16, 16, bitmapHeader(8193, 2 * 8193))}) {
+        nlohmann::json array = nlohmann::json::array();
+        for (const char c : bytes) {
+            array.push_back(std::uint8_t(c));
+        }
+        EXPECT_EQ(services.error("image|from_bytes", {{"bytes", array}}),
+                  "invalid args `bytes`: the image has more than 67108864 pixels");
+    }
+}
+
 TEST(ImageService, AnImageFromRgbaBytesGivesBackItsPixelsAndSize) {
     ServicesFixture services;
     const nlohmann::json rid =

@@ -7,19 +7,6 @@
 namespace vimlo {
 namespace {
 
-struct SizeCheck {
-    bool tooLarge = false;
-};
-
-// Runs once the loader knows the size, before it allocates the pixels: an image past the
-// limit is shrunk to one pixel, so a small file cannot make the host allocate gigabytes.
-void onSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
-    if (std::uint64_t(width) * std::uint64_t(height) > maxDecodedPixels) {
-        static_cast<SizeCheck*>(data)->tooLarge = true;
-        gdk_pixbuf_loader_set_size(loader, 1, 1);
-    }
-}
-
 std::string takeMessage(GError* error, const char* fallback) {
     std::string message = error && error->message ? error->message : fallback;
     g_clear_error(&error);
@@ -35,17 +22,10 @@ DecodedImage PixbufImageDecoder::decode(std::string_view bytes, ImageFormat form
     if (!loader) {
         return {std::nullopt, takeMessage(error, "no image loader")};
     }
-    SizeCheck check;
-    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(onSizePrepared), &check);
     const bool written = gdk_pixbuf_loader_write(
         loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
     // Closing is needed on every path; after a failed write it only reports that failure.
     const bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &error : nullptr);
-    if (check.tooLarge) {
-        g_clear_error(&error);
-        return {std::nullopt,
-                "the image has more than " + std::to_string(maxDecodedPixels) + " pixels"};
-    }
     GdkPixbuf* decoded = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
     if (!decoded) {
         return {std::nullopt, "not a valid image: " + takeMessage(error, "no pixels")};

@@ -4,7 +4,8 @@
 
 namespace vimlo {
 
-// PNG and ICO through gdk-pixbuf's loaders for exactly those two formats.
+// PNG and ICO through gdk-pixbuf's loaders for exactly those two formats. Callers check
+// the declared size first (declaredPixels).
 class PixbufImageDecoder final : public ImageDecoder {
   public:
     DecodedImage decode(std::string_view bytes, ImageFormat format) const override;
