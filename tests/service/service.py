@@ -11,7 +11,13 @@ it runs, serves the service's small web application at /app/ and the test pages 
 Control while running (all on 127.0.0.1):
     POST /control/ping-status   body: a status code (200..599)
     POST /control/ping-mode     body: "answer" or "hang" (hang: the probe is never answered)
+    POST /control/app-redirect  body: a path on this service, e.g. "/test/new-window"; /app/
+                                then answers with a redirect to it (an empty body serves the
+                                application again)
     GET  /reports, GET /log     what the test pages reported, every request so far (JSON lists)
+
+Pages of any origin, the program's local pages included, may POST to /report: it answers
+CORS requests and their preflight.
 """
 
 import argparse
@@ -35,12 +41,34 @@ PAGE_ROUTES = {
     "/test/new-window": ("new-window.html", "text/html; charset=utf-8"),
     "/test/opened": ("opened.html", "text/html; charset=utf-8"),
     "/test/close": ("close.html", "text/html; charset=utf-8"),
+    "/test/back": ("back.html", "text/html; charset=utf-8"),
+    "/test/fullscreen": ("fullscreen.html", "text/html; charset=utf-8"),
     "/test/report.js": ("report.js", "text/javascript; charset=utf-8"),
 }
 
 MAX_BODY = 1 << 20
 HANDSHAKE_TIMEOUT = 10
 PING_MODES = ("answer", "hang")
+
+# Lets pages of other origins (the program's own local scheme among them) post reports.
+REPORT_CORS_HEADERS = {
+    "Access-Control-Allow-Origin": "*",
+    "Access-Control-Allow-Methods": "POST",
+    "Access-Control-Allow-Headers": "Content-Type",
+    "Access-Control-Max-Age": "600",
+}
+
+
+def parse_redirect_target(text):
+    """A path on this service to send /app/ to, "" for none, or None when it is no such path."""
+    target = text.strip()
+    if target == "":
+        return ""
+    # Only paths of this service: a scheme or "//" would send the page to another host.
+    if not target.startswith("/") or target.startswith("//") or any(
+            ord(character) <= 0x20 or ord(character) == 0x7F for character in target):
+        return None
+    return target
 
 
 def parse_status(text):
@@ -59,6 +87,7 @@ class ServiceState:
         self.lock = threading.Lock()
         self.ping_status = ping_status
         self.ping_mode = "answer"
+        self.app_redirect = ""
         self.reports = []
         self.log = []
         self.log_file = open(log_path, "a", encoding="utf-8") if log_path else None
@@ -103,6 +132,9 @@ class Handler(BaseHTTPRequestHandler):
             self.take_report(entry, body)
             return
         state.record(entry)
+        if (self.command, path) == ("OPTIONS", "/report"):
+            self.send_text(204, "", REPORT_CORS_HEADERS)
+            return
 
         if path == "/v1/ping":
             self.ping()
@@ -110,6 +142,10 @@ class Handler(BaseHTTPRequestHandler):
             self.control_ping_status(body)
         elif path == "/control/ping-mode":
             self.control_ping_mode(body)
+        elif path == "/control/app-redirect":
+            self.control_app_redirect(body)
+        elif path == "/app/" and self.app_redirect():
+            self.get_only(lambda: self.send_text(302, "", {"Location": self.app_redirect()}))
         elif path == "/reports":
             self.get_only(lambda: self.send_json(self.snapshot(state.reports)))
         elif path == "/log":
@@ -177,6 +213,22 @@ class Handler(BaseHTTPRequestHandler):
             self.server.state.ping_mode = mode
         self.send_text(200, f"ping mode {mode}\n")
 
+    def control_app_redirect(self, body):
+        if self.command != "POST":
+            self.send_text(405, "method not allowed\n", {"Allow": "POST"})
+            return
+        target = parse_redirect_target(body.decode("utf-8", "replace"))
+        if target is None:
+            self.send_text(400, "expected a path on this service, or nothing\n")
+            return
+        with self.server.state.lock:
+            self.server.state.app_redirect = target
+        self.send_text(200, f"app redirect {target or 'off'}\n")
+
+    def app_redirect(self):
+        with self.server.state.lock:
+            return self.server.state.app_redirect
+
     def take_report(self, entry, body):
         state = self.server.state
         try:
@@ -184,13 +236,13 @@ class Handler(BaseHTTPRequestHandler):
         except (UnicodeDecodeError, json.JSONDecodeError) as error:
             entry["error"] = f"invalid report: {error}"
             state.record(entry)
-            self.send_text(400, f"invalid report: {error}\n")
+            self.send_text(400, f"invalid report: {error}\n", REPORT_CORS_HEADERS)
             return
         entry["report"] = report
         with state.lock:
             state.reports.append(report)
         state.record(entry)
-        self.send_text(204, "")
+        self.send_text(204, "", REPORT_CORS_HEADERS)
 
     def snapshot(self, items):
         with self.server.state.lock:

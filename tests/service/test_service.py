@@ -79,6 +79,7 @@ class ServiceTest(unittest.TestCase):
     def setUp(self):
         self.assertEqual(self.service.request("POST", "/control/ping-status", "200")[0], 200)
         self.assertEqual(self.service.request("POST", "/control/ping-mode", "answer")[0], 200)
+        self.assertEqual(self.service.request("POST", "/control/app-redirect", "")[0], 200)
 
     def ping_status(self):
         return self.service.request("GET", f"/v1/ping?t={time.time_ns() // 1_000_000}")[0]
@@ -129,6 +130,36 @@ class ServiceTest(unittest.TestCase):
                   if "report" in entry]
         self.assertIn(first, logged)
 
+    def test_reports_answer_cross_origin_pages_and_their_preflight(self):
+        status, headers, _ = self.service.request("OPTIONS", "/report")
+        self.assertEqual(status, 204)
+        self.assertEqual(headers["Access-Control-Allow-Origin"], "*")
+        self.assertEqual(headers["Access-Control-Allow-Methods"], "POST")
+        self.assertEqual(headers["Access-Control-Allow-Headers"], "Content-Type")
+        for body, expected in [('{"page": "cors"}', 204), ("{not json", 400)]:
+            with self.subTest(body=body):
+                status, headers, _ = self.service.request("POST", "/report", body)
+                self.assertEqual(status, expected)
+                self.assertEqual(headers["Access-Control-Allow-Origin"], "*")
+        # Only /report is open to other origins.
+        self.assertNotIn("Access-Control-Allow-Origin", self.service.request("GET", "/reports")[1])
+
+    def test_app_redirect_sends_the_application_to_a_page_of_this_service(self):
+        target = "/test/bridge-remote?bridge=ipc://localhost"
+        self.assertEqual(self.service.request("POST", "/control/app-redirect", target)[0], 200)
+        status, headers, _ = self.service.request("GET", "/app/?desktop=1")
+        self.assertEqual((status, headers["Location"]), (302, target))
+        for bad in ("https://elsewhere.example/", "//elsewhere.example/", "test/close", "/a b"):
+            with self.subTest(target=bad):
+                self.assertEqual(
+                    self.service.request("POST", "/control/app-redirect", bad)[0], 400)
+                self.assertEqual(self.service.request("GET", "/app/")[1]["Location"], target)
+        self.assertEqual(self.service.request("GET", "/control/app-redirect")[0], 405)
+        self.assertEqual(self.service.request("POST", "/control/app-redirect", "")[0], 200)
+        status, _, body = self.service.request("GET", "/app/?desktop=1")
+        self.assertEqual(status, 200)
+        self.assertIn("history.length", body)
+
     def test_log_has_one_json_line_per_request_in_memory_and_in_the_file(self):
         self.service.request("GET", "/v1/ping?t=1234567")
         self.service.request("GET", "/nowhere")
@@ -149,7 +180,9 @@ class ServiceTest(unittest.TestCase):
         for path, kind in [("/app/?desktop=1", "text/html"), ("/app/", "text/html"),
                            ("/test/bridge-remote?bridge=ipc://localhost", "text/html"),
                            ("/test/new-window", "text/html"), ("/test/opened", "text/html"),
-                           ("/test/close", "text/html"), ("/test/report.js", "text/javascript")]:
+                           ("/test/close", "text/html"), ("/test/back", "text/html"),
+                           ("/test/fullscreen", "text/html"),
+                           ("/test/report.js", "text/javascript")]:
             with self.subTest(path=path):
                 status, headers, body = self.service.request("GET", path)
                 self.assertEqual(status, 200)

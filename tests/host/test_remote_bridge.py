@@ -1,0 +1,50 @@
+"""The service's pages after the hand-over are remote: the host refuses every call they make."""
+
+import unittest
+
+from host_case import HostCase
+
+BRIDGE = "ipc://localhost"
+
+
+class RemoteBridgeTest(HostCase):
+    def test_remote_page_and_its_frames_are_refused(self):
+        self.service.start(app_redirect="/test/bridge-remote?bridge=" + BRIDGE)
+        program = self.program()
+        program.wait_window()
+        result = self.wait_for_report(page="bridge-remote")
+        self.assertTrue(result["hasInternals"], "remote pages get the injected bridge too")
+
+        expected_errors = {
+            "plugin:window|inner_size": "Command plugin:window|inner_size not allowed by ACL",
+            # The tray permissions are in the default set, but for local pages only.
+            "plugin:tray|new": "Command plugin:tray|new not allowed by ACL",
+            "hello": "Command hello not found",
+        }
+        for command, error in expected_errors.items():
+            with self.subTest(command=command):
+                self.assertEqual(result["invoke"][command], {"outcome": "rejected", "error": error})
+
+        # A request with a key that is not this run's gets no answer at all, and the host
+        # says so on standard error without naming any key.
+        self.assertEqual(result["wrongKeyFetch"], {"settled": False})
+        self.assertIn("the bridge key did not match", program.stderr())
+        self.assertNotIn("not-the-key", program.stderr())
+        self.assertEqual(result["bridgeGet"], {"settled": True, "status": 405,
+                                               "body": "only POST and OPTIONS are allowed"})
+
+        # The cross-origin frame is a sandboxed srcdoc frame with an opaque origin: the
+        # engine sends "Origin: null", which is no address, so the bridge refuses each call
+        # with that check's message before the grant is even asked. The calls are refused,
+        # not left unanswered.
+        frame = result["iframe"]
+        self.assertEqual(frame["origin"], "null")
+        self.assertTrue(frame["hasInternals"])
+        refused = {"outcome": "rejected", "error": "Origin header is not a valid URL"}
+        for command in expected_errors:
+            with self.subTest(frame_command=command):
+                self.assertEqual(frame["invoke"][command], refused)
+
+
+if __name__ == "__main__":
+    unittest.main()
