@@ -40,7 +40,31 @@ constexpr PredefinedName predefinedNames[] = {
     {PredefinedAction::BringAllToFront, "BringAllToFront", "Bring All to Front"},
 };
 
+// Levels from the deepest entry below `entry` up to it; 1 for an item.
+std::size_t heightOf(const MenuEntry& entry) {
+    std::size_t height = 0;
+    for (const auto& item : entry.items) {
+        height = std::max(height, heightOf(*item));
+    }
+    return height + 1;
+}
+
+// Levels from `entry` up to the menu above all; 1 for an entry nothing holds.
+std::size_t depthOf(const MenuEntry& entry) {
+    std::size_t depth = 1;
+    for (const MenuEntry* above = entry.parent; above; above = above->parent) {
+        ++depth;
+    }
+    return depth;
+}
+
 } // namespace
+
+MenuEntry::~MenuEntry() {
+    for (const auto& item : items) {
+        item->parent = nullptr;
+    }
+}
 
 bool MenuEntry::contains(const MenuEntry* other) const {
     if (other == this) {
@@ -126,6 +150,7 @@ void insertMenuItems(MenuEntry& menu, std::size_t position,
     if (position > menu.items.size()) {
         throw invalidArgument("position", "must be at most " + std::to_string(menu.items.size()));
     }
+    const std::size_t depth = depthOf(menu);
     for (const auto& item : items) {
         if (item->kind == MenuKind::Menu) {
             throw invalidArgument("items", "a Menu cannot be an item; use a Submenu");
@@ -133,8 +158,25 @@ void insertMenuItems(MenuEntry& menu, std::size_t position,
         if (item->contains(&menu)) {
             throw invalidArgument("items", "a submenu cannot contain itself");
         }
+        if (item->parent || std::count(items.begin(), items.end(), item) > 1) {
+            throw invalidArgument("items", "an item is in one menu at most; remove it first");
+        }
+        if (depth + heightOf(*item) > maxMenuDepth) {
+            throw invalidArgument("items", "menus nest at most " + std::to_string(maxMenuDepth) +
+                                               " levels deep");
+        }
     }
     menu.items.insert(menu.items.begin() + std::ptrdiff_t(position), items.begin(), items.end());
+    for (const auto& item : items) {
+        item->parent = &menu;
+    }
+}
+
+std::shared_ptr<MenuEntry> removeMenuItem(MenuEntry& menu, std::size_t position) {
+    auto removed = menu.items.at(position);
+    menu.items.erase(menu.items.begin() + std::ptrdiff_t(position));
+    removed->parent = nullptr;
+    return removed;
 }
 
 } // namespace vimlo

@@ -54,6 +54,10 @@ struct AboutMetadata {
 class MenuEntry final : public Resource {
   public:
     static std::string kindNameOf() { return "a menu or menu item"; }
+    MenuEntry() = default;
+    MenuEntry(const MenuEntry&) = delete;
+    MenuEntry& operator=(const MenuEntry&) = delete;
+    ~MenuEntry() override;
 
     MenuKind kind = MenuKind::Normal;
     std::string id;
@@ -64,7 +68,12 @@ class MenuEntry final : public Resource {
     std::shared_ptr<ImageResource> icon;
     PredefinedAction action = PredefinedAction::Separator;
     AboutMetadata about;
-    std::vector<std::shared_ptr<MenuEntry>> items; // Menu and Submenu only
+    // Menu and Submenu only; change them through insertMenuItems and removeMenuItem,
+    // which keep `parent` right.
+    std::vector<std::shared_ptr<MenuEntry>> items;
+    // The menu that holds this entry. An entry is in one menu at most, as a native menu
+    // item is, so every walk through menus visits each entry once.
+    MenuEntry* parent = nullptr;
 
     bool holdsItems() const { return kind == MenuKind::Menu || kind == MenuKind::Submenu; }
     // True when `other` is this entry or lies somewhere below it.
@@ -82,10 +91,17 @@ std::string predefinedText(PredefinedAction action, std::string_view appName);
 // Whether the action does something on Linux and Windows (the others belong to macOS).
 bool predefinedActionAvailable(PredefinedAction action);
 
+// Menus nest at most this deep (a Menu, then submenus): every walk through a menu is
+// bounded, so no page can build a chain that overflows the stack.
+inline constexpr std::size_t maxMenuDepth = 16;
+
 // Inserts `items` into `menu` at `position`. Throws ArgumentError when `menu` holds no
-// items, a Menu would be nested, an item would contain its own menu, or the position is
-// past the end.
+// items, a Menu would be nested, an item would contain its own menu, the menus would
+// nest deeper than maxMenuDepth, an item is in a menu already, or the position is past
+// the end.
 void insertMenuItems(MenuEntry& menu, std::size_t position,
                      const std::vector<std::shared_ptr<MenuEntry>>& items);
+// Takes the item at `position` out of `menu` and returns it.
+std::shared_ptr<MenuEntry> removeMenuItem(MenuEntry& menu, std::size_t position);
 
 } // namespace vimlo

@@ -1,5 +1,7 @@
 #include "services/service_factories.h"
 
+#include <utility>
+
 #include "services/menu_model.h"
 #include "services/service_args.h"
 #include "shell/app_state.h"
@@ -80,7 +82,7 @@ class MenuService final : public CommandTableService {
             if (found == menu->items.end()) {
                 throw invalidArgument("item", "the item is not in this menu");
             }
-            menu->items.erase(found);
+            removeMenuItem(*menu, std::size_t(found - menu->items.begin()));
             changed();
             return CallResult::success(nullptr);
         });
@@ -90,8 +92,7 @@ class MenuService final : public CommandTableService {
             if (position >= menu->items.size()) {
                 return CallResult::success(nullptr);
             }
-            const auto removed = menu->items[position];
-            menu->items.erase(menu->items.begin() + position);
+            const auto removed = removeMenuItem(*menu, position);
             changed();
             return CallResult::success(describe(app_.resources, *removed));
         });
@@ -137,6 +138,37 @@ class MenuService final : public CommandTableService {
             const auto entry = entryArg(call, MenuKind::Icon);
             entry->icon = iconArg(jsonArgs(call));
             changed();
+            return CallResult::success(nullptr);
+        });
+        add("set_as_window_menu", [this](const Call& call) {
+            const auto menu = entryArg(call, MenuKind::Menu);
+            Window& window = windowArg(call);
+            const auto previous = window.menu();
+            window.setMenu(menu);
+            return CallResult::success(previous ? describe(app_.resources, *previous)
+                                                : nlohmann::json());
+        });
+        add("set_as_app_menu", [this](const Call& call) {
+            const auto menu = entryArg(call, MenuKind::Menu);
+            const auto previous = std::exchange(appMenu_, menu);
+            for (const auto& open : app_.windows.all()) {
+                open->window().setMenu(menu);
+            }
+            return CallResult::success(previous ? describe(app_.resources, *previous)
+                                                : nlohmann::json());
+        });
+        add("popup", [this](const Call& call) {
+            const auto menu = entryArg(call);
+            if (!menu->holdsItems()) {
+                throw invalidArgument("rid", "only a Menu or Submenu pops up");
+            }
+            Window& window = windowArg(call);
+            std::optional<PhysicalPosition> at;
+            if (findArg(jsonArgs(call), "at")) {
+                const nlohmann::json& point = requiredObject(jsonArgs(call), "at");
+                at = PhysicalPosition{requiredSigned(point, "x"), requiredSigned(point, "y")};
+            }
+            window.popupMenu(menu, at);
             return CallResult::success(nullptr);
         });
         // Menus for the macOS application object: other systems have no such thing.
@@ -186,7 +218,8 @@ class MenuService final : public CommandTableService {
         return rid ? app_.resources.get<ImageResource>(*rid, "icon") : nullptr;
     }
 
-    // The entry named by "rid"; when "kind" is given (or `expected` is), it must match.
+    // The entry named by "rid"; when "kind" is given (or `expected` is), it must
+    // match.
     std::shared_ptr<MenuEntry> entryArg(const Call& call,
                                         std::optional<MenuKind> expected = std::nullopt) const {
         const nlohmann::json& args = jsonArgs(call);
@@ -204,7 +237,8 @@ class MenuService final : public CommandTableService {
         return entry;
     }
 
-    // An item given by rid (a number, {rid} or [rid, kind]) or as the options of a new one.
+    // An item given by rid (a number, {rid} or [rid, kind]) or as the options of
+    // a new one.
     std::shared_ptr<MenuEntry> itemRef(const nlohmann::json& value, std::string_view name) {
         if (value.is_number()) {
             return app_.resources.get<MenuEntry>(requiredUnsigned({{name, value}}, name), name);
@@ -340,7 +374,7 @@ class MenuService final : public CommandTableService {
         entry->kind = MenuKind::Submenu;
         entry->id = "casement-menu-" + std::to_string(++made_);
         entry->text = std::move(text);
-        entry->items = std::move(items);
+        insertMenuItems(*entry, 0, items);
         app_.resources.add(entry);
         return entry;
     }
@@ -351,28 +385,45 @@ class MenuService final : public CommandTableService {
         auto menu = std::make_shared<MenuEntry>();
         menu->kind = MenuKind::Menu;
         menu->id = "casement-menu-" + std::to_string(++made_);
-        menu->items = {
-            submenu("File",
-                    {predefined(A::CloseWindow), predefined(A::Separator), predefined(A::Quit)}),
-            submenu("Edit", {predefined(A::Undo), predefined(A::Redo), predefined(A::Separator),
-                             predefined(A::Cut), predefined(A::Copy), predefined(A::Paste),
-                             predefined(A::SelectAll)}),
-            submenu("View", {predefined(A::Fullscreen)}),
-            submenu("Window", {predefined(A::Minimize), predefined(A::Maximize),
-                               predefined(A::Separator), predefined(A::CloseWindow)}),
-            submenu("Help", {predefined(A::About)}),
-        };
+        insertMenuItems(
+            *menu, 0,
+            {
+                submenu("File", {predefined(A::CloseWindow), predefined(A::Separator),
+                                 predefined(A::Quit)}),
+                submenu("Edit", {predefined(A::Undo), predefined(A::Redo), predefined(A::Separator),
+                                 predefined(A::Cut), predefined(A::Copy), predefined(A::Paste),
+                                 predefined(A::SelectAll)}),
+                submenu("View", {predefined(A::Fullscreen)}),
+                submenu("Window", {predefined(A::Minimize), predefined(A::Maximize),
+                                   predefined(A::Separator), predefined(A::CloseWindow)}),
+                submenu("Help", {predefined(A::About)}),
+            });
         app_.resources.add(menu);
         return menu;
     }
 
     const std::string& appName() const { return app_.record.config.applicationName; }
 
-    // Menus already shown follow their model.
-    void changed() {}
+    // The window named by "window", or the caller's.
+    Window& windowArg(const Call& call) const {
+        const std::string label = optionalText(call, "window").value_or(call.windowLabel);
+        HostWindow* open = app_.windows.find(label);
+        if (!open) {
+            throw invalidArgument("window", "no window labelled \"" + label + "\"");
+        }
+        return open->window();
+    }
+
+    // Menu bars already shown follow their model.
+    void changed() {
+        for (const auto& open : app_.windows.all()) {
+            open->window().refreshMenu();
+        }
+    }
 
     AppState& app_;
     std::uint64_t made_ = 0;
+    std::shared_ptr<MenuEntry> appMenu_;
 };
 
 } // namespace

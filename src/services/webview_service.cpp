@@ -41,7 +41,7 @@ class WebviewService final : public CommandTableService {
                 return open->webview();
             }
         }
-        throw ArgumentError{"webview not found: " + label};
+        throw invalidArgument("label", "no web view labelled \"" + label + "\"");
     }
 
     AppState& app_;

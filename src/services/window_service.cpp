@@ -56,7 +56,15 @@ class WindowService final : public CommandTableService {
         query("is_maximized", [](Window& w) { return nlohmann::json(w.isMaximized()); });
         query("is_focused", [](Window& w) { return nlohmann::json(w.isFocused()); });
         query("is_visible", [](Window& w) { return nlohmann::json(w.isVisible()); });
+        query("is_decorated", [](Window& w) { return nlohmann::json(w.isDecorated()); });
+        query("is_resizable", [](Window& w) { return nlohmann::json(w.isResizable()); });
+        query("is_maximizable", [](Window& w) { return nlohmann::json(w.isMaximizable()); });
+        query("is_minimizable", [](Window& w) { return nlohmann::json(w.isMinimizable()); });
+        query("is_closable", [](Window& w) { return nlohmann::json(w.isClosable()); });
+        query("is_enabled", [](Window& w) { return nlohmann::json(w.isEnabled()); });
+        query("is_always_on_top", [](Window& w) { return nlohmann::json(w.isAlwaysOnTop()); });
         query("title", [](Window& w) { return nlohmann::json(w.title()); });
+        query("theme", [](Window& w) { return nlohmann::json(w.theme()); });
         query("internal_toggle_maximize", [](Window& w) {
             w.toggleMaximize();
             return nlohmann::json();

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace vimlo {
+
+class MenuEntry;
 
 struct PhysicalPosition {
     std::int32_t x = 0;
@@ -32,8 +36,26 @@ class Window {
     virtual bool isMinimized() const = 0;
     virtual bool isFocused() const = 0;
     virtual bool isVisible() const = 0;
+    virtual bool isDecorated() const = 0;
+    virtual bool isResizable() const = 0;
+    virtual bool isMaximizable() const = 0;
+    virtual bool isMinimizable() const = 0;
+    virtual bool isClosable() const = 0;
+    virtual bool isEnabled() const = 0;
+    virtual bool isAlwaysOnTop() const = 0;
+    // "light" or "dark": what the window's frame and the pages' colour scheme follow.
+    virtual std::string theme() const = 0;
     virtual void setFullscreen(bool fullscreen) = 0;
     virtual void toggleMaximize() = 0;
+
+    // The menu bar above the content, built from the model; nullptr removes it.
+    virtual void setMenu(std::shared_ptr<MenuEntry> menu) = 0;
+    virtual std::shared_ptr<MenuEntry> menu() const = 0;
+    // Rebuilds the menu bar after its model changed.
+    virtual void refreshMenu() = 0;
+    // Shows `menu` as a popup at a point of the client area (physical pixels), or at the
+    // pointer when none is given.
+    virtual void popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<PhysicalPosition> at) = 0;
 };
 
 } // namespace vimlo

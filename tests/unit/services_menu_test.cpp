@@ -59,6 +59,37 @@ TEST(MenuModel, ItemsCannotFormCyclesOrNestMenus) {
     EXPECT_EQ(outer->items.size(), 1u);
 }
 
+TEST(MenuModel, AnItemIsInOneMenuAndMenusNestBoundedly) {
+    auto first = entry(MenuKind::Menu);
+    auto second = entry(MenuKind::Menu);
+    auto shared = entry(MenuKind::Normal);
+    insertMenuItems(*first, 0, {shared});
+    EXPECT_THROW(insertMenuItems(*second, 0, {shared}), ArgumentError);
+    EXPECT_THROW(insertMenuItems(*first, 0, {shared}), ArgumentError);
+    auto twice = entry(MenuKind::Normal);
+    EXPECT_THROW(insertMenuItems(*second, 0, {twice, twice}), ArgumentError);
+    EXPECT_EQ(removeMenuItem(*first, 0), shared);
+    insertMenuItems(*second, 0, {shared});
+    EXPECT_EQ(shared->parent, second.get());
+    second.reset();
+    EXPECT_EQ(shared->parent, nullptr); // a released menu lets its items go
+
+    // A chain built from the top down is bounded as well as one built from the bottom up.
+    auto root = entry(MenuKind::Menu);
+    MenuEntry* bottom = root.get();
+    std::vector<std::shared_ptr<MenuEntry>> chain;
+    for (std::size_t level = 2; level <= maxMenuDepth; ++level) {
+        chain.push_back(entry(MenuKind::Submenu));
+        insertMenuItems(*bottom, 0, {chain.back()});
+        bottom = chain.back().get();
+    }
+    EXPECT_THROW(insertMenuItems(*bottom, 0, {entry(MenuKind::Normal)}), ArgumentError);
+    auto tall = entry(MenuKind::Submenu);
+    insertMenuItems(*tall, 0, {entry(MenuKind::Normal)});
+    EXPECT_THROW(insertMenuItems(*chain[chain.size() - 2], 0, {tall}), ArgumentError);
+    insertMenuItems(*chain[chain.size() - 3], 0, {tall});
+}
+
 TEST(MenuService, BuildsMenusFromItemsAndOptions) {
     ServicesFixture services;
     const nlohmann::json icon =

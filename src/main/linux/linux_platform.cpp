@@ -172,14 +172,32 @@ std::string LinuxPlatform::createWindow(AppState& app, const WindowSettings& set
     }
     WebKitWebContext* context = contextFor(profileFolder, config);
 
+    // The services reach the desktop and the image decoder through the app.
+    app.desktop = &desktop_;
+    app.imageDecoder = &imageDecoder_;
+
     const std::string label = settings.label;
-    auto window = std::make_unique<GtkMainWindow>(
-        settings, app.record.defaultIcon,
-        GtkMainWindow::Hooks{[&app, label] { app.windowDestroyed(label); }});
+    // Editing items act on the web view, which is made after its window.
+    auto editTarget = std::make_shared<WebkitWebview*>(nullptr);
+    GtkMainWindow::Hooks hooks{
+        [&app, label] { app.windowDestroyed(label); },
+        [&app, label](std::string_view event, const nlohmann::json& payload) {
+            app.emit(event, payload, EventTarget{EventTarget::Kind::Window, label});
+        },
+        [&app](const MenuEntry& item) { app.emit(menuEventName, item.id); },
+        [&app, editTarget](PredefinedAction action) {
+            if (action == PredefinedAction::Quit) {
+                app.loop->quit(0);
+            } else if (*editTarget) {
+                (*editTarget)->runEditingCommand(action);
+            }
+        }};
+    auto window = std::make_unique<GtkMainWindow>(settings, app.record.defaultIcon, hooks);
     GtkMainWindow* windowRef = window.get();
     auto webview = std::make_unique<WebkitWebview>(
         app, context, settings, label, linuxOrigin,
         WebviewWindowHooks{[windowRef](bool fullscreen) { windowRef->setFullscreen(fullscreen); }});
+    *editTarget = webview.get();
     webviews_[webview->view()] = webview.get();
 
     webkit_web_view_load_uri(webview->view(), firstAddress(settings).c_str());

@@ -7,6 +7,8 @@
 
 #include "shell/host_platform.h"
 #include "window/gtk/gobject_ptr.h"
+#include "window/gtk/gtk_desktop.h"
+#include "window/gtk/pixbuf_image_decoder.h"
 
 namespace vimlo {
 
@@ -32,6 +34,8 @@ class LinuxPlatform final : public HostPlatform {
 
     std::map<std::string, GObjectPtr<WebKitWebContext>> contexts_;
     std::map<WebKitWebView*, WebkitWebview*> webviews_;
+    GtkDesktop desktop_;
+    PixbufImageDecoder imageDecoder_;
 };
 
 } // namespace vimlo

@@ -146,6 +146,35 @@ void WebkitWebview::evaluateScript(const std::string& script) {
     }
 }
 
+void WebkitWebview::runEditingCommand(PredefinedAction action) {
+    const char* command = nullptr;
+    switch (action) {
+    case PredefinedAction::Copy:
+        command = WEBKIT_EDITING_COMMAND_COPY;
+        break;
+    case PredefinedAction::Cut:
+        command = WEBKIT_EDITING_COMMAND_CUT;
+        break;
+    case PredefinedAction::Paste:
+        command = WEBKIT_EDITING_COMMAND_PASTE;
+        break;
+    case PredefinedAction::SelectAll:
+        command = WEBKIT_EDITING_COMMAND_SELECT_ALL;
+        break;
+    case PredefinedAction::Undo:
+        command = WEBKIT_EDITING_COMMAND_UNDO;
+        break;
+    case PredefinedAction::Redo:
+        command = WEBKIT_EDITING_COMMAND_REDO;
+        break;
+    default:
+        return;
+    }
+    if (alive_) {
+        webkit_web_view_execute_editing_command(view_.get(), command);
+    }
+}
+
 void WebkitWebview::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message,
                                     gpointer self) {
     auto* webview = static_cast<WebkitWebview*>(self);
@@ -187,8 +216,14 @@ gboolean WebkitWebview::onLeaveFullscreen(WebKitWebView*, gpointer self) {
 }
 
 void WebkitWebview::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto* webview = static_cast<WebkitWebview*>(self);
     if (event == WEBKIT_LOAD_STARTED) {
-        static_cast<WebkitWebview*>(self)->unanswered_.clear();
+        webview->unanswered_.clear();
+    }
+    // The page that registered listeners is gone: its callback ids must not reach the next
+    // document, which may be of another origin.
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        webview->app_.events.forgetWebview(webview->label_);
     }
 }
 

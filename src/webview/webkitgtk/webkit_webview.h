@@ -9,6 +9,7 @@
 
 #include "access/gate.h"
 #include "config/window_settings.h"
+#include "services/menu_model.h"
 #include "shell/bridge_router.h"
 #include "webview/webview.h"
 #include "window/gtk/gobject_ptr.h"
@@ -45,6 +46,8 @@ class WebkitWebview final : public Webview {
     PhysicalPosition position() const override;
     PhysicalSize size() const override;
     void evaluateScript(const std::string& script) override;
+    // Copy, Cut, Paste, SelectAll, Undo and Redo, as the page's editing commands.
+    void runEditingCommand(PredefinedAction action);
 
   private:
     void injectScripts(WebKitUserContentManager* manager);

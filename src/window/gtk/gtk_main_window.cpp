@@ -49,7 +49,8 @@ GdkPixbuf* pixbufOf(const RgbaImage& image) {
 GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
                              Hooks hooks)
     : settings_(settings), hooks_(std::move(hooks)),
-      window_(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))) {
+      window_(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
+      toolkitSettings_(gtk_widget_get_settings(GTK_WIDGET(window_))) {
     gtk_window_set_title(window_, settings_.title.value_or(defaultWindowTitle).c_str());
     gtk_window_set_resizable(window_, settings_.resizable);
     gtk_window_set_decorated(window_, settings_.decorations);
@@ -81,12 +82,30 @@ GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional
     }
     place(false);
 
+    layout_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(window_), layout_);
+    accelerators_ = gtk_accel_group_new();
+    gtk_window_add_accel_group(window_, accelerators_);
+    g_object_unref(accelerators_); // the window holds it
+    menuActions_ = {[this](const MenuEntry& entry) { hooks_.menuItem(entry); },
+                    [this](const MenuEntry& entry) { runPredefined(entry); }};
+    lastTheme_ = theme();
+
     g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
     g_signal_connect(window_, "window-state-event", G_CALLBACK(onStateChanged), this);
     g_signal_connect(window_, "map-event", G_CALLBACK(onMapped), this);
+    g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
+    g_signal_connect(window_, "focus-in-event", G_CALLBACK(onFocusIn), this);
+    g_signal_connect(window_, "focus-out-event", G_CALLBACK(onFocusOut), this);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
+    g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(onScaleChanged), this);
+    g_signal_connect(toolkitSettings_, "notify::gtk-theme-name", G_CALLBACK(onThemeChanged), this);
+    g_signal_connect(toolkitSettings_, "notify::gtk-application-prefer-dark-theme",
+                     G_CALLBACK(onThemeChanged), this);
 }
 
 GtkMainWindow::~GtkMainWindow() {
+    g_signal_handlers_disconnect_by_data(toolkitSettings_, this);
     if (!destroyed_) {
         g_signal_handlers_disconnect_by_data(window_, this);
         gtk_widget_destroy(GTK_WIDGET(window_));
@@ -125,7 +144,7 @@ void GtkMainWindow::place(bool frameKnown) {
 }
 
 void GtkMainWindow::show(GtkWidget* content) {
-    gtk_container_add(GTK_CONTAINER(window_), content);
+    gtk_box_pack_end(GTK_BOX(layout_), content, TRUE, TRUE, 0);
     if (settings_.maximized) {
         gtk_window_maximize(window_);
     }
@@ -200,6 +219,147 @@ bool GtkMainWindow::isVisible() const {
     return gtk_widget_is_visible(GTK_WIDGET(window_));
 }
 
+bool GtkMainWindow::isDecorated() const {
+    return gtk_window_get_decorated(window_);
+}
+
+bool GtkMainWindow::isResizable() const {
+    return gtk_window_get_resizable(window_);
+}
+
+bool GtkMainWindow::isClosable() const {
+    return gtk_window_get_deletable(window_);
+}
+
+bool GtkMainWindow::isEnabled() const {
+    return gtk_widget_get_sensitive(GTK_WIDGET(window_));
+}
+
+std::string GtkMainWindow::theme() const {
+    gboolean preferDark = FALSE;
+    gchar* themeName = nullptr;
+    g_object_get(toolkitSettings_, "gtk-application-prefer-dark-theme", &preferDark,
+                 "gtk-theme-name", &themeName, nullptr);
+    // A dark variant is either asked for or named so ("Adwaita-dark", "Adwaita:dark").
+    const std::string name = themeName ? themeName : "";
+    g_free(themeName);
+    const bool dark = preferDark || name.ends_with("-dark") || name.ends_with(":dark");
+    return dark ? "dark" : "light";
+}
+
+void GtkMainWindow::setMenu(std::shared_ptr<MenuEntry> menu) {
+    menu_ = std::move(menu);
+    refreshMenu();
+}
+
+void GtkMainWindow::refreshMenu() {
+    if (destroyed_) {
+        return;
+    }
+    if (menuBar_) {
+        gtk_widget_destroy(menuBar_);
+        menuBar_ = nullptr;
+    }
+    if (!menu_) {
+        return;
+    }
+    menuBar_ = buildGtkMenuBar(menu_, menuActions_, accelerators_);
+    gtk_box_pack_start(GTK_BOX(layout_), menuBar_, FALSE, FALSE, 0);
+    gtk_widget_show_all(menuBar_);
+}
+
+namespace {
+
+gboolean destroyPopup(gpointer popup) {
+    gtk_widget_destroy(GTK_WIDGET(popup));
+    return G_SOURCE_REMOVE;
+}
+
+// A popup is let go once it closed; later, since an item's activation follows the close.
+void onPopupClosed(GtkMenuShell* popup, gpointer) {
+    g_idle_add(destroyPopup, popup);
+}
+
+} // namespace
+
+void GtkMainWindow::popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<PhysicalPosition> at) {
+    GdkWindow* gdkWindow = destroyed_ ? nullptr : gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!gdkWindow) {
+        return;
+    }
+    const double scale = scaleFactor();
+    GdkRectangle point{0, 0, 1, 1};
+    if (at) {
+        point.x = int(at->x / scale);
+        point.y = int(at->y / scale);
+    } else {
+        GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow));
+        gdk_window_get_device_position(gdkWindow, gdk_seat_get_pointer(seat), &point.x, &point.y,
+                                       nullptr);
+    }
+    GtkWidget* popup = buildGtkMenu(menu, menuActions_, nullptr);
+    gtk_menu_attach_to_widget(GTK_MENU(popup), GTK_WIDGET(window_), nullptr);
+    g_signal_connect(popup, "deactivate", G_CALLBACK(onPopupClosed), nullptr);
+    gtk_widget_show_all(popup);
+    gtk_menu_popup_at_rect(GTK_MENU(popup), gdkWindow, &point, GDK_GRAVITY_NORTH_WEST,
+                           GDK_GRAVITY_NORTH_WEST, nullptr);
+}
+
+void GtkMainWindow::runPredefined(const MenuEntry& entry) {
+    switch (entry.action) {
+    case PredefinedAction::Minimize:
+        gtk_window_iconify(window_);
+        return;
+    case PredefinedAction::Maximize:
+        toggleMaximize();
+        return;
+    case PredefinedAction::Fullscreen:
+        setFullscreen(!isFullscreen());
+        return;
+    case PredefinedAction::CloseWindow:
+        gtk_window_close(window_);
+        return;
+    case PredefinedAction::About:
+        showAbout(entry.about);
+        return;
+    default:
+        hooks_.predefined(entry.action);
+        return;
+    }
+}
+
+void GtkMainWindow::showAbout(const AboutMetadata& about) {
+    GtkWidget* dialog = gtk_about_dialog_new();
+    GtkAboutDialog* info = GTK_ABOUT_DIALOG(dialog);
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), window_);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
+    if (about.name) {
+        gtk_about_dialog_set_program_name(info, about.name->c_str());
+    }
+    if (about.version) {
+        gtk_about_dialog_set_version(info, about.version->c_str());
+    }
+    if (about.copyright) {
+        gtk_about_dialog_set_copyright(info, about.copyright->c_str());
+    }
+    if (about.comments) {
+        gtk_about_dialog_set_comments(info, about.comments->c_str());
+    }
+    if (about.website) {
+        gtk_about_dialog_set_website(info, about.website->c_str());
+    }
+    std::vector<const gchar*> authors;
+    for (const std::string& author : about.authors) {
+        authors.push_back(author.c_str());
+    }
+    if (!authors.empty()) {
+        authors.push_back(nullptr);
+        gtk_about_dialog_set_authors(info, authors.data());
+    }
+    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    gtk_widget_show(dialog);
+}
+
 void GtkMainWindow::setFullscreen(bool fullscreen) {
     if (fullscreen) {
         gtk_window_fullscreen(window_);
@@ -216,10 +376,65 @@ void GtkMainWindow::toggleMaximize() {
     }
 }
 
+void GtkMainWindow::emit(std::string_view event, const nlohmann::json& payload) {
+    if (hooks_.event) {
+        hooks_.event(event, payload);
+    }
+}
+
 void GtkMainWindow::onDestroy(GtkWidget*, gpointer self) {
     auto* window = static_cast<GtkMainWindow*>(self);
     window->destroyed_ = true;
+    window->emit("casement://destroyed", nullptr);
     window->hooks_.destroyed();
+}
+
+gboolean GtkMainWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+    // Configure events come for every change of the frame; the pages hear only real ones.
+    auto* window = static_cast<GtkMainWindow*>(self);
+    const PhysicalSize size = window->innerSize();
+    if (size.width != window->lastSize_.width || size.height != window->lastSize_.height) {
+        window->lastSize_ = size;
+        window->emit("casement://resize", {{"width", size.width}, {"height", size.height}});
+    }
+    const PhysicalPosition position = window->outerPosition();
+    if (position.x != window->lastPosition_.x || position.y != window->lastPosition_.y) {
+        window->lastPosition_ = position;
+        window->emit("casement://move", {{"x", position.x}, {"y", position.y}});
+    }
+    return FALSE;
+}
+
+gboolean GtkMainWindow::onFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
+    static_cast<GtkMainWindow*>(self)->emit("casement://focus", nullptr);
+    return FALSE;
+}
+
+gboolean GtkMainWindow::onFocusOut(GtkWidget*, GdkEventFocus*, gpointer self) {
+    static_cast<GtkMainWindow*>(self)->emit("casement://blur", nullptr);
+    return FALSE;
+}
+
+gboolean GtkMainWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<GtkMainWindow*>(self)->emit("casement://close-requested", nullptr);
+    return FALSE; // nothing keeps the window open
+}
+
+void GtkMainWindow::onScaleChanged(GObject*, GParamSpec*, gpointer self) {
+    auto* window = static_cast<GtkMainWindow*>(self);
+    const PhysicalSize size = window->innerSize();
+    window->emit("casement://scale-change",
+                 {{"scaleFactor", window->scaleFactor()},
+                  {"size", {{"width", size.width}, {"height", size.height}}}});
+}
+
+void GtkMainWindow::onThemeChanged(GObject*, GParamSpec*, gpointer self) {
+    auto* window = static_cast<GtkMainWindow*>(self);
+    std::string now = window->theme();
+    if (now != window->lastTheme_) {
+        window->lastTheme_ = now;
+        window->emit("casement://theme-changed", now);
+    }
 }
 
 gboolean GtkMainWindow::onStateChanged(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -5,8 +5,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "config/window_settings.h"
+#include "window/gtk/gtk_menu.h"
 #include "window/rgba_image.h"
 #include "window/window.h"
 
@@ -17,6 +21,12 @@ class GtkMainWindow final : public Window {
   public:
     struct Hooks {
         std::function<void()> destroyed;
+        // The window's events for the pages' listeners (resize, move, focus, ...).
+        std::function<void(std::string_view event, const nlohmann::json& payload)> event;
+        // A page's menu item was activated.
+        std::function<void(const MenuEntry&)> menuItem;
+        // A predefined item that the window cannot carry out itself (editing, quitting).
+        std::function<void(PredefinedAction)> predefined;
     };
 
     GtkMainWindow(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
@@ -41,19 +51,51 @@ class GtkMainWindow final : public Window {
     bool isMinimized() const override { return state_ & GDK_WINDOW_STATE_ICONIFIED; }
     bool isFocused() const override;
     bool isVisible() const override;
+    bool isDecorated() const override;
+    bool isResizable() const override;
+    bool isMaximizable() const override { return settings_.maximizable; }
+    bool isMinimizable() const override { return settings_.minimizable; }
+    bool isClosable() const override;
+    bool isEnabled() const override;
+    bool isAlwaysOnTop() const override { return state_ & GDK_WINDOW_STATE_ABOVE; }
+    std::string theme() const override;
     void setFullscreen(bool fullscreen) override;
     void toggleMaximize() override;
+    void setMenu(std::shared_ptr<MenuEntry> menu) override;
+    std::shared_ptr<MenuEntry> menu() const override { return menu_; }
+    void refreshMenu() override;
+    void popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<PhysicalPosition> at) override;
 
   private:
     void place(bool frameKnown);
     static void onDestroy(GtkWidget*, gpointer self);
     static gboolean onStateChanged(GtkWidget*, GdkEventWindowState* event, gpointer self);
     static gboolean onMapped(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
+    static gboolean onFocusIn(GtkWidget*, GdkEventFocus*, gpointer self);
+    static gboolean onFocusOut(GtkWidget*, GdkEventFocus*, gpointer self);
+    static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+    static void onScaleChanged(GObject*, GParamSpec*, gpointer self);
+    static void onThemeChanged(GObject*, GParamSpec*, gpointer self);
+    void emit(std::string_view event, const nlohmann::json& payload);
+    void runPredefined(const MenuEntry& entry);
+    void showAbout(const AboutMetadata& about);
 
     WindowSettings settings_;
     Hooks hooks_;
     GtkWindow* window_ = nullptr;
+    // The screen's toolkit settings, which outlive the window; they tell the theme.
+    GtkSettings* toolkitSettings_ = nullptr;
+    // The menu bar (when there is one) above the content.
+    GtkWidget* layout_ = nullptr;
+    GtkWidget* menuBar_ = nullptr;
+    GtkAccelGroup* accelerators_ = nullptr;
+    std::shared_ptr<MenuEntry> menu_;
+    MenuActions menuActions_;
     GdkWindowState state_ = GdkWindowState(0);
+    PhysicalSize lastSize_;
+    PhysicalPosition lastPosition_;
+    std::string lastTheme_;
     bool destroyed_ = false;
 };
 
