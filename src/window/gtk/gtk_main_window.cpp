@@ -287,22 +287,29 @@ void GtkMainWindow::popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<Phy
     if (!gdkWindow) {
         return;
     }
+    GdkDevice* pointer =
+        gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(gdkWindow)));
     const double scale = scaleFactor();
     GdkRectangle point{0, 0, 1, 1};
     if (at) {
         point.x = int(at->x / scale);
         point.y = int(at->y / scale);
     } else {
-        GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow));
-        gdk_window_get_device_position(gdkWindow, gdk_seat_get_pointer(seat), &point.x, &point.y,
-                                       nullptr);
+        gdk_window_get_device_position(gdkWindow, pointer, &point.x, &point.y, nullptr);
     }
     GtkWidget* popup = buildGtkMenu(menu, menuActions_, nullptr);
     gtk_menu_attach_to_widget(GTK_MENU(popup), GTK_WIDGET(window_), nullptr);
     g_signal_connect(popup, "deactivate", G_CALLBACK(onPopupClosed), nullptr);
     gtk_widget_show_all(popup);
+    // A popup asked for by a page has no click of its own; GTK takes the pointer device
+    // and the time for its grab from this stand-in.
+    GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
+    trigger->button.window = GDK_WINDOW(g_object_ref(gdkWindow));
+    trigger->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(trigger, pointer);
     gtk_menu_popup_at_rect(GTK_MENU(popup), gdkWindow, &point, GDK_GRAVITY_NORTH_WEST,
-                           GDK_GRAVITY_NORTH_WEST, nullptr);
+                           GDK_GRAVITY_NORTH_WEST, trigger);
+    gdk_event_free(trigger);
 }
 
 void GtkMainWindow::runPredefined(const MenuEntry& entry) {
