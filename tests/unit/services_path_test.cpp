@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "platform/user_folders.h"
@@ -190,20 +191,32 @@ TEST(BaseDirectories, WindowsLogsStayInTheLocalFolder) {
               "C:\\Users\\u\\AppData\\Roaming\\com.zorvel.vimlo");
 }
 
+// The service follows the rules of the system the tests run on (also Windows, under Wine).
+#ifdef _WIN32
+constexpr char separator = '\\';
+constexpr const char* pageScriptValues = R"(sep: "\\", delimiter: ";")";
+#else
+constexpr char separator = '/';
+constexpr const char* pageScriptValues = R"(sep: "/", delimiter: ":")";
+#endif
+
 TEST(PathService, AnswersWithThisSystemsFoldersAndRules) {
     ServicesFixture services;
     const std::string data = userFolder(UserFolder::Data).value();
     EXPECT_EQ(services.ok("path|resolve_directory", {{"directory", "appData"}}),
-              data + "/com.zorvel.vimlo");
+              data + separator + "com.zorvel.vimlo");
     EXPECT_EQ(services.ok("path|resolve_directory",
                           {{"directory", "appConfig"}, {"path", "sub/../settings.json"}}),
-              userFolder(UserFolder::Config).value() + "/com.zorvel.vimlo/settings.json");
+              userFolder(UserFolder::Config).value() + separator + "com.zorvel.vimlo" + separator +
+                  "settings.json");
     EXPECT_EQ(services.ok("path|resolve_directory", {{"directory", "home"}}),
               userFolder(UserFolder::Home).value());
-    EXPECT_EQ(services.ok("path|join", {{"paths", {"a", "b", "../c"}}}), "a/c");
+    EXPECT_EQ(services.ok("path|join", {{"paths", {"a", "b", "../c"}}}),
+              std::string("a") + separator + "c");
     EXPECT_EQ(services.ok("path|basename", {{"path", "/x/y.txt"}, {"ext", ".txt"}}), "y");
     EXPECT_EQ(services.ok("path|is_absolute", {{"path", "/x"}}), true);
-    EXPECT_EQ(services.ok("path|resolve", {{"paths", {"/r", "s"}}}), "/r/s");
+    EXPECT_EQ(services.ok("path|resolve", {{"paths", {"s"}}}),
+              (std::filesystem::current_path() / "s").string());
 }
 
 TEST(PathService, BadArgumentsAreNamed) {
@@ -227,7 +240,7 @@ TEST(PathService, BadArgumentsAreNamed) {
 TEST(PathService, PageScriptCarriesTheSeparatorAndDelimiter) {
     ServicesFixture services;
     const std::string script = services.app.services.find("path")->pageScript();
-    EXPECT_NE(script.find(R"(sep: "/", delimiter: ":")"), std::string::npos) << script;
+    EXPECT_NE(script.find(pageScriptValues), std::string::npos) << script;
     EXPECT_EQ(script.find("__TEMPLATE_"), std::string::npos);
 }
 
