@@ -9,6 +9,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# -O2, not CMake's -O3: at -O3 GCC 12 reports false -Wrestrict overlaps inside std::string
+# (GCC bug 105329), which -Werror turns into failures. Can go with GCC 13.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for release builds")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for release builds")
 
 # Test programs run under Wine, in a prefix that belongs to this build tree.
 set(VIMLO_WINE_ENV "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-env")

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 #include "window/placement.h"
 #include "window/win32/dpi_awareness.h"
@@ -14,7 +15,7 @@ namespace vimlo {
 namespace {
 
 std::string systemErrorText(const char* what) {
-    return std::string(what) + " failed with error " + std::to_string(GetLastError());
+    return std::string(what) + " failed: " + systemErrorMessage(GetLastError());
 }
 
 // A repeated registration of the same class fails harmlessly.
@@ -31,9 +32,14 @@ bool registerWindowClass(WNDPROC procedure) {
 }
 
 // The outer size of a window whose client area is `width` x `height` physical pixels.
+// Before Windows 10 1607 the frame has the system DPI's size.
 SIZE outerSize(std::int32_t width, std::int32_t height, double scaleFactor) {
-    const FrameThickness frame = windowFrameAt(scaleFactor).value_or(FrameThickness{});
-    return {width + frame.left + frame.right, height + frame.top + frame.bottom};
+    if (const std::optional<FrameThickness> frame = windowFrameAt(scaleFactor)) {
+        return {width + frame->left + frame->right, height + frame->top + frame->bottom};
+    }
+    RECT rect{0, 0, width, height};
+    AdjustWindowRectEx(&rect, windowStyle, FALSE, windowExtendedStyle);
+    return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
 } // namespace
