@@ -5,11 +5,13 @@ clicks and shortcuts must reach the page's listeners."""
 
 import os
 import struct
+import subprocess
 import unittest
 import zlib
 from pathlib import Path
 
 from host_case import HostCase
+from waiting import wait_until
 
 SERVICES_PROGRAM = os.environ.get("VIMLO_SERVICES_PROGRAM", "")
 IDENTIFIER = "com.zorvel.vimlo"
@@ -68,8 +70,25 @@ class ServicesTest(HostCase):
         def matching():
             found = [payload for payload in self.event_reports(event) if condition(payload)]
             return found[-1] if found else None
-        from waiting import wait_until
         return wait_until(matching, what, timeout=20, details=self.describe)
+
+    def wait_for_another(self, event, seen, what):
+        """Waits until `event` was reported more often than `seen` times."""
+        wait_until(lambda: len(self.event_reports(event)) > seen, what, timeout=20,
+                   details=self.describe)
+
+    def another_window(self):
+        """A window of another program, to take the focus away."""
+        other = subprocess.Popen(["xmessage", "-name", "vimlo-other", "another window"],
+                                 env=self.x.environment(), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        self.addCleanup(other.wait, 10)
+        self.addCleanup(other.kill)
+        return wait_until(
+            lambda: [int(w) for w in self.x.tool("xdotool", "search", "--onlyvisible",
+                                                 "--classname", "^vimlo-other$",
+                                                 check=False).split()][:1],
+            "the other window", details=self.describe)[0]
 
     def test_services_answer_with_the_real_window_and_folders(self):
         program_folder = self.running.folder
@@ -209,6 +228,14 @@ class ServicesTest(HostCase):
             left, _, top, _ = self.x.frame_extents(self.window)
             return payload == {"x": x - left, "y": y - top}
         self.wait_for_event("casement://move", moved_to_frame, "a move event with the frame's place")
+
+        blurs = len(self.event_reports("casement://blur"))
+        self.x.activate(self.another_window())
+        self.wait_for_another("casement://blur", blurs, "a blur event when another window is active")
+        focuses = len(self.event_reports("casement://focus"))
+        self.x.activate(self.window)
+        self.wait_for_another("casement://focus", focuses, "a focus event when the window is back")
+        self.assertEqual(self.event_reports("casement://focus")[-1], None)
 
         self.x.key(self.window, "m")
         maximized = self.wait_for_report(page="services-maximize")
