@@ -1,11 +1,14 @@
-// Shows the missing-runtime dialog. A watcher thread finds it, prints its title and the
-// texts of its controls, then says "shown"; after the dialog is dismissed the probe prints
-// whether it was shown and exits.
+// Shows the missing-runtime dialog. A watcher thread finds it, prints its title, the texts
+// of its controls and where to click the link and the button, then says "shown"; after the
+// dialog is dismissed the probe prints whether it was shown and exits.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/win32/wide_text.h"
@@ -34,10 +37,38 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
+// A screen point on the link, found by asking the link control what lies under a grid of
+// points, so the test can click it as a user would.
+void printLinkPoint(HWND linkControl) {
+    RECT client{};
+    GetClientRect(linkControl, &client);
+    for (LONG y = 1; y < client.bottom; y += 2) {
+        for (LONG x = 1; x < client.right; x += 2) {
+            LHITTESTINFO hit{};
+            hit.pt = {x, y};
+            if (SendMessageW(linkControl, LM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit))) {
+                POINT screen{x, y};
+                ClientToScreen(linkControl, &screen);
+                say("link-point " + std::to_string(screen.x) + " " + std::to_string(screen.y));
+                return;
+            }
+        }
+    }
+}
+
 BOOL CALLBACK printControl(HWND control, LPARAM) {
     wchar_t className[64] = {};
     GetClassNameW(control, className, 64);
     say("control " + vimlo::narrow(className) + " " + escaped(windowText(control)));
+    if (std::wstring_view(className) == WC_LINK) {
+        printLinkPoint(control);
+    }
+    if (std::wstring_view(className) == WC_BUTTON) {
+        RECT bounds{};
+        GetWindowRect(control, &bounds);
+        say("button-point " + std::to_string((bounds.left + bounds.right) / 2) + " " +
+            std::to_string((bounds.top + bounds.bottom) / 2));
+    }
     return TRUE;
 }
 
