@@ -104,8 +104,10 @@ std::string identifierFor(const fs::path& file) {
     std::string name;
     bool upper = false;
     std::string words = file.stem().string();
-    if (file.has_extension()) {
-        words += "-" + file.extension().string().substr(1);
+    const std::string extension = file.extension().string();
+    if (!extension.empty()) {
+        words += '-';
+        words.append(extension, 1);
     }
     for (char c : words) {
         if (std::isalnum(static_cast<unsigned char>(c))) {
