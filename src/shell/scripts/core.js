@@ -4,8 +4,15 @@
   const protocol = __TEMPLATE_protocol__;
   const schemePerName = __TEMPLATE_scheme_per_name__;
 
+  // A random id that no pending callback holds: two calls sharing an id would take each
+  // other's answers, and one of them would never settle.
   function uid() {
-    return window.crypto.getRandomValues(new Uint32Array(1))[0];
+    for (;;) {
+      const id = window.crypto.getRandomValues(new Uint32Array(1))[0];
+      if (!Object.prototype.hasOwnProperty.call(window, `_${id}`)) {
+        return id;
+      }
+    }
   }
 
   // Registers `callback` as window["_<id>"] and returns the id the host answers to.
