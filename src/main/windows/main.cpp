@@ -1,0 +1,58 @@
+#include <windows.h>
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "content/content_store.h"
+#include "main/windows/windows_platform.h"
+#include "platform/fail_fast.h"
+#include "platform/win32/system_error.h"
+#include "platform/win32/wide_text.h"
+#include "shell/startup.h"
+#include "window/win32/dpi_awareness.h"
+
+namespace {
+
+// The command line as the system holds it, in UTF-8; the C runtime's argv would be in the
+// ANSI code page.
+std::vector<std::string> commandLineArguments() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> utf8;
+    for (int i = 0; arguments != nullptr && i < count; ++i) {
+        utf8.push_back(vimlo::narrow(arguments[i]));
+    }
+    LocalFree(arguments);
+    return utf8;
+}
+
+std::optional<vimlo::RuntimeInstallMode> testInstallMode() {
+#ifdef VIMLO_TEST_FIXED_RUNTIME_PATH
+    return vimlo::FixedRuntime{VIMLO_TEST_FIXED_RUNTIME_PATH};
+#else
+    return std::nullopt;
+#endif
+}
+
+} // namespace
+
+int main() {
+    // Before anything can make a window, so that every window gets the right scale.
+    vimlo::declarePerMonitorDpiAwareness();
+    if (const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); FAILED(result)) {
+        vimlo::failFast("error while running Zorvel Vimlo: CoInitializeEx failed: " +
+                        vimlo::systemErrorMessage(static_cast<unsigned long>(result)));
+    }
+    std::vector<std::string> arguments = commandLineArguments();
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    vimlo::WindowsPlatform platform(testInstallMode());
+    return vimlo::runHost(platform, vimlo::compiledContent(), static_cast<int>(arguments.size()),
+                          argv.data());
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "shell/host_platform.h"
+#include "webview/webview2/com_ptr.h"
+#include "webview/webview2/webview2_abi.h"
+
+namespace vimlo {
+
+// The program on Windows: Win32 windows with WebView2 web views.
+class WindowsPlatform final : public HostPlatform {
+  public:
+    // `installModeOverride` replaces the configured runtime install mode (test builds only).
+    explicit WindowsPlatform(std::optional<RuntimeInstallMode> installModeOverride = std::nullopt)
+        : installModeOverride_(std::move(installModeOverride)) {}
+
+    std::string osName() const override { return "windows"; }
+    std::optional<RgbaImage> makeDefaultWindowIcon() override;
+    std::string applyRuntimeInstallMode(const AppConfig& config) override;
+    // Also decides, once, whether a web view runtime is installed.
+    std::unique_ptr<EventLoop> createEventLoop() override;
+    std::string createWindow(AppState& app, const WindowSettings& settings) override;
+
+  private:
+    // Makes the web view inside the window; returns the error, or empty.
+    std::string makeWebview(AppState& app, const WindowSettings& settings);
+
+    std::optional<RuntimeInstallMode> installModeOverride_;
+    bool runtimeInstalled_ = false;
+    // One engine environment per profile folder, shared by the web views that use it.
+    std::map<std::string, ComPtr<ICoreWebView2Environment>> environments_;
+};
+
+} // namespace vimlo

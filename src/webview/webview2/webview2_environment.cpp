@@ -1,0 +1,128 @@
+#include "webview/webview2/webview2_environment.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/user_folders.h"
+#include "platform/win32/system_error.h"
+#include "platform/win32/wide_text.h"
+#include "webview/webview2/browser_arguments.h"
+#include "webview/webview2/callback_handler.h"
+#include "webview/webview2/environment_options.h"
+#include "webview/webview2/webview2_loader.h"
+
+namespace vimlo {
+namespace {
+
+// The runtime version the host is built against.
+constexpr const wchar_t* targetBrowserVersion = L"145.0.3800.47";
+
+std::wstring userInterfaceLanguage() {
+    wchar_t name[32] = {};
+    const LCID language = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+    if (LCIDToLocaleName(language, name, 32, LOCALE_ALLOW_NEUTRAL_NAMES) == 0) {
+        return {};
+    }
+    return name;
+}
+
+bool hasParentStep(const std::filesystem::path& path) {
+    for (const auto& part : path) {
+        if (part == "..") {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string hresultText(HRESULT result) {
+    char code[16];
+    std::snprintf(code, sizeof(code), "0x%08lX", static_cast<unsigned long>(result));
+    return std::string(code) + " " + systemErrorMessage(static_cast<unsigned long>(result));
+}
+
+ProfileFolderResult makeProfileFolder(const WindowSettings& settings,
+                                      const std::string& identifier) {
+    const std::optional<std::string> local = userFolder(UserFolder::LocalData);
+    std::filesystem::path folder;
+    if (settings.dataDirectory) {
+        const std::filesystem::path given(widen(*settings.dataDirectory));
+        folder = given.is_absolute() || hasParentStep(given) || !local
+                     ? given
+                     : std::filesystem::path(widen(*local)) / given;
+    } else if (local) {
+        folder = std::filesystem::path(widen(*local)) / widen(identifier);
+    } else {
+        return {};
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return {{},
+                "failed to create the profile folder " + narrow(folder.native()) + ": " +
+                    systemErrorMessage(static_cast<unsigned long>(error.value()))};
+    }
+    return {narrow(folder.native()), {}};
+}
+
+EnvironmentResult createEnvironment(const std::string& profileFolder,
+                                    const WindowSettings& settings) {
+    const BrowserArgumentsResult arguments = browserArguments(settings);
+    if (!arguments.error.empty()) {
+        return {{}, arguments.error};
+    }
+    EnvironmentSettings options{widen(arguments.arguments), userInterfaceLanguage(),
+                                targetBrowserVersion, settings.browserExtensionsEnabled,
+                                settings.scrollBarStyle == ScrollBarStyle::FluentOverlay
+                                    ? COREWEBVIEW2_SCROLLBAR_STYLE_FLUENT_OVERLAY
+                                    : COREWEBVIEW2_SCROLLBAR_STYLE_DEFAULT};
+
+    // Shared with the handler, which the runtime may still call after a give-up here.
+    struct Waiting {
+        bool completed = false;
+        EnvironmentResult made;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    auto handler = CallbackHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+                                   HRESULT, ICoreWebView2Environment*>::
+        make(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+             [waiting](HRESULT result, ICoreWebView2Environment* environment) {
+                 waiting->completed = true;
+                 if (FAILED(result) || environment == nullptr) {
+                     waiting->made.error = "the engine environment could not be made: " +
+                                           hresultText(FAILED(result) ? result : E_POINTER);
+                 } else {
+                     waiting->made.environment =
+                         ComPtr<ICoreWebView2Environment>::share(environment);
+                 }
+                 return S_OK;
+             });
+    const std::wstring folder = widen(profileFolder);
+    const HRESULT started = Webview2Loader::instance().createEnvironment(
+        nullptr, folder.c_str(), EnvironmentOptions::make(std::move(options)).get(), handler.get());
+    if (FAILED(started)) {
+        return {{}, "the engine environment could not be made: " + hresultText(started)};
+    }
+    MSG message{};
+    while (!waiting->completed) {
+        const BOOL received = GetMessageW(&message, nullptr, 0, 0);
+        if (received <= 0) {
+            // A quit request belongs to the outer loop: hand it back and give up here.
+            if (received == 0) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+            }
+            return {{}, "the engine environment could not be made: the message loop ended"};
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return waiting->made;
+}
+
+} // namespace vimlo

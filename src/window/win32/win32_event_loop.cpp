@@ -1,0 +1,99 @@
+#include "window/win32/win32_event_loop.h"
+
+#include "platform/fail_fast.h"
+#include "platform/win32/system_error.h"
+#include "window/win32/run_loop.h"
+
+namespace vimlo {
+namespace {
+
+constexpr const wchar_t* loopClassName = L"casement-event-loop";
+constexpr UINT runTasksMessage = WM_APP + 1;
+
+} // namespace
+
+Win32EventLoop::Win32EventLoop() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &Win32EventLoop::procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = loopClassName;
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        failFast("error while running Zorvel Vimlo: RegisterClassExW failed: " +
+                 systemErrorMessage(GetLastError()));
+    }
+    messageWindow_ = CreateWindowExW(0, loopClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     GetModuleHandleW(nullptr), this);
+    if (messageWindow_ == nullptr) {
+        failFast("error while running Zorvel Vimlo: CreateWindowExW failed: " +
+                 systemErrorMessage(GetLastError()));
+    }
+}
+
+Win32EventLoop::~Win32EventLoop() {
+    DestroyWindow(messageWindow_);
+}
+
+void Win32EventLoop::post(std::function<void()> task) {
+    bool announce = false;
+    {
+        const std::lock_guard lock(mutex_);
+        announce = tasks_.empty();
+        tasks_.push_back(std::move(task));
+    }
+    // One message per batch: the procedure drains the queue.
+    if (announce) {
+        PostMessageW(messageWindow_, runTasksMessage, 0, 0);
+    }
+}
+
+int Win32EventLoop::run(std::function<void()> ready) {
+    {
+        const std::lock_guard lock(mutex_);
+        tasks_.push_front(std::move(ready));
+    }
+    PostMessageW(messageWindow_, runTasksMessage, 0, 0);
+    return runMessageLoop();
+}
+
+void Win32EventLoop::quit(int exitCode) {
+    if (GetCurrentThreadId() == ownerThread_) {
+        PostQuitMessage(exitCode);
+    } else {
+        post([exitCode] { PostQuitMessage(exitCode); });
+    }
+}
+
+void Win32EventLoop::runQueuedTasks() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            const std::lock_guard lock(mutex_);
+            if (tasks_.empty()) {
+                return;
+            }
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
+    }
+}
+
+LRESULT CALLBACK Win32EventLoop::procedure(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    if (message == runTasksMessage) {
+        if (auto* self =
+                reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+            self->runQueuedTasks();
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace vimlo

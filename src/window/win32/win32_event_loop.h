@@ -1,0 +1,36 @@
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "shell/main_thread.h"
+
+namespace vimlo {
+
+// The main thread's message loop. Work posted from any thread is queued and announced to a
+// message-only window, whose procedure runs it on the thread that made the loop.
+class Win32EventLoop final : public EventLoop {
+  public:
+    Win32EventLoop();
+    ~Win32EventLoop() override;
+    Win32EventLoop(const Win32EventLoop&) = delete;
+    Win32EventLoop& operator=(const Win32EventLoop&) = delete;
+
+    void post(std::function<void()> task) override;
+    int run(std::function<void()> ready) override;
+    void quit(int exitCode) override;
+
+  private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void runQueuedTasks();
+
+    HWND messageWindow_ = nullptr;
+    DWORD ownerThread_ = GetCurrentThreadId();
+    std::mutex mutex_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+} // namespace vimlo

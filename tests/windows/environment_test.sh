@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The program under Wine with the stand-in loader reporting a runtime: the profile folder
+# is made under the local application data folder and the environment options reach the
+# runtime; the stand-in then refuses the environment, and the program ends by fail-fast
+# with the engine's error and no window left.
+#   environment_test.sh WINE-ENV PREFIX READER PROGRAM LOADER
+set -euo pipefail
+wine_env=$1 prefix=$2 reader=$3 program=$4 loader=$5
+[ -n "${DISPLAY:-}" ] || { echo "environment_test: needs an X display (DISPLAY)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/app"
+cp "$program" "$work/app/zorvel-vimlo.exe"
+cp "$loader" "$work/app/WebView2Loader.dll"
+export VIMLO_STAND_IN_LOG="Z:${work//\//\\}\\loader.log" VIMLO_STAND_IN_RUNTIME=present
+
+failures=0
+expect() {
+  if [ "$2" = "$3" ]; then echo "ok   $1"; else
+    echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
+}
+
+profile="$prefix/drive_c/users/$(id -un)/AppData/Local/com.zorvel.vimlo"
+rm -rf "$profile"
+status=0
+# The user interface language comes from the locale, as Wine takes it.
+env LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 timeout 60 "$wine_env" run "$prefix" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" ||
+  status=$?
+echo "  status $status; stderr:"
+sed 's/^/  /' "$work/err"
+tr -d '\r' <"$work/loader.log" | sed 's/^/  loader: /'
+
+expect "exit status is the fail-fast status" "$status" 9
+expect "the engine's error ends the setup" "$(tr -d '\r' <"$work/err" | tail -n 1 | cut -c1-73)" \
+  "Failed to setup app: the engine environment could not be made: 0x80004004"
+expect "the profile folder exists" "$([ -d "$profile" ] && echo yes || echo no)" yes
+expect "no program window remains" \
+  "$("$wine_env" run "$prefix" "$reader" main-windows 2>/dev/null | tr -d '\r')" "main-windows 0"
+
+user=$(id -un)
+cat >"$work/expected" <<EXPECTED
+GetAvailableCoreWebView2BrowserVersionString browserFolder=<null> WEBVIEW2_BROWSER_EXECUTABLE_FOLDER=<unset>
+CreateCoreWebView2EnvironmentWithOptions browserFolder=<null> userDataFolder=C:\\users\\$user\\AppData\\Local\\com.zorvel.vimlo
+option AdditionalBrowserArguments=--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection --autoplay-policy=no-user-gesture-required
+option Language=de-DE
+option TargetCompatibleBrowserVersion=145.0.3800.47
+option AllowSingleSignOnUsingOSPrimaryAccount=0
+option ExclusiveUserDataFolderAccess=0
+option IsCustomCrashReportingEnabled=0
+option EnableTrackingPrevention=1
+option AreBrowserExtensionsEnabled=0
+option ChannelSearchKind=0
+option ReleaseChannels=15
+option ScrollBarStyle=0
+option CustomSchemeRegistrations=0
+EXPECTED
+if diff <(tr -d '\r' <"$work/loader.log") "$work/expected" >"$work/diff"; then
+  echo "ok   the runtime check, the profile folder and the options, in this order"
+else
+  echo "FAIL the calls the loader saw differ (< seen, > expected):"
+  sed 's/^/  /' "$work/diff"
+  failures=$((failures + 1))
+fi
+[ "$failures" = 0 ]

@@ -1,0 +1,28 @@
+// Looks at the windows of other programs on the screen:
+//   screen_reader dialog          describes the missing-runtime dialog once it is shown
+//   screen_reader main-windows    prints "main-windows N", the program windows that exist
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "dialog_watch.h"
+
+int main(int argc, char** argv) {
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "dialog") {
+        describeErrorDialog();
+        return 0;
+    }
+    if (mode == "main-windows") {
+        int count = 0;
+        for (HWND window = nullptr;
+             (window = FindWindowExW(nullptr, window, L"casement-window", nullptr)) != nullptr;) {
+            ++count;
+        }
+        say(("main-windows " + std::to_string(count)).c_str());
+        return 0;
+    }
+    say("usage: screen_reader dialog|main-windows");
+    return 2;
+}
