@@ -2,7 +2,8 @@
 # The program under Wine with the stand-in loader reporting a runtime: the profile folder
 # is made under the local application data folder and the environment options reach the
 # runtime; the stand-in then refuses the environment, and the program ends by fail-fast
-# with the engine's error and no window left.
+# with the engine's error and no window left. Where the profile folder cannot be made, the
+# program ends the same way with the file system's error, before any environment is asked.
 #   environment_test.sh WINE-ENV PREFIX READER PROGRAM LOADER
 set -euo pipefail
 wine_env=$1 prefix=$2 reader=$3 program=$4 loader=$5
@@ -62,4 +63,25 @@ else
   sed 's/^/  /' "$work/diff"
   failures=$((failures + 1))
 fi
+
+# A file where the profile folder belongs.
+rm -rf "$profile" "$work/loader.log"
+touch "$profile"
+status=0
+timeout 60 "$wine_env" run "$prefix" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" ||
+  status=$?
+rm -f "$profile"
+echo "  status $status; stderr:"
+sed 's/^/  /' "$work/err"
+expect "profile folder refused: exit status is the fail-fast status" "$status" 9
+refused="Failed to setup app: failed to create the profile folder C:\\users\\$user\\AppData\\Local\\com.zorvel.vimlo: "
+last=$(tr -d '\r' <"$work/err" | tail -n 1)
+expect "profile folder refused: the file system's error ends the setup" \
+  "${last:0:${#refused}}" "$refused"
+expect "profile folder refused: the error has the system's words" \
+  "$([ ${#last} -gt ${#refused} ] && echo yes || echo no)" yes
+expect "profile folder refused: no environment was asked for" \
+  "$(grep -c CreateCoreWebView2EnvironmentWithOptions "$work/loader.log")" 0
+expect "profile folder refused: no program window remains" \
+  "$("$wine_env" run "$prefix" "$reader" main-windows 2>/dev/null | tr -d '\r')" "main-windows 0"
 [ "$failures" = 0 ]

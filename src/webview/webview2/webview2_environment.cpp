@@ -66,7 +66,7 @@ ProfileFolderResult makeProfileFolder(const WindowSettings& settings,
     if (error) {
         return {{},
                 "failed to create the profile folder " + narrow(folder.native()) + ": " +
-                    systemErrorMessage(static_cast<unsigned long>(error.value()))};
+                    error.message()};
     }
     return {narrow(folder.native()), {}};
 }
