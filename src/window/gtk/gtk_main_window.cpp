@@ -2,46 +2,22 @@
 
 #include <vector>
 
+#include "window/gtk/gtk_desktop.h"
+#include "window/gtk/pixbuf.h"
 #include "window/placement.h"
 
 namespace vimlo {
 namespace {
 
-PixelRect physical(const GdkRectangle& logical, int scale) {
-    return {logical.x * scale, logical.y * scale, logical.width * scale, logical.height * scale};
-}
-
-// The display's monitors in GDK's order, in physical pixels, and the primary one's index
-// (the monitor at 0,0 when the display names none).
-std::vector<Monitor> monitorsOf(GdkDisplay* display, std::size_t& primary) {
+// The monitors for placement, in the system's order, and the primary one's index.
+std::vector<Monitor> placementMonitors(std::size_t& primary) {
+    const GtkDesktop desktop;
     std::vector<Monitor> monitors;
-    GdkMonitor* primaryMonitor = gdk_display_get_primary_monitor(display);
-    if (!primaryMonitor) {
-        primaryMonitor = gdk_display_get_monitor_at_point(display, 0, 0);
+    for (const MonitorInfo& info : desktop.monitors()) {
+        monitors.push_back({info.bounds, info.workArea, info.scaleFactor});
     }
-    primary = 0;
-    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
-        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
-        const int scale = gdk_monitor_get_scale_factor(monitor);
-        GdkRectangle bounds;
-        GdkRectangle work;
-        gdk_monitor_get_geometry(monitor, &bounds);
-        gdk_monitor_get_workarea(monitor, &work);
-        if (monitor == primaryMonitor) {
-            primary = monitors.size();
-        }
-        monitors.push_back({physical(bounds, scale), physical(work, scale), double(scale)});
-    }
+    primary = desktop.primaryMonitor().value_or(0);
     return monitors;
-}
-
-GdkPixbuf* pixbufOf(const RgbaImage& image) {
-    GBytes* bytes = g_bytes_new(image.pixels.data(), image.pixels.size());
-    GdkPixbuf* pixbuf =
-        gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(image.width),
-                                  int(image.height), int(image.width * 4));
-    g_bytes_unref(bytes);
-    return pixbuf;
 }
 
 } // namespace
@@ -114,8 +90,7 @@ GtkMainWindow::~GtkMainWindow() {
 
 void GtkMainWindow::place(bool frameKnown) {
     std::size_t primary = 0;
-    const std::vector<Monitor> monitors =
-        monitorsOf(gtk_widget_get_display(GTK_WIDGET(window_)), primary);
+    const std::vector<Monitor> monitors = placementMonitors(primary);
     GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));
     // The window manager tells the frame only once the window is mapped; until then the
     // frame counts as unknown and the client area is centred.

@@ -1,6 +1,7 @@
 #include "window/gtk/gtk_menu.h"
 
 #include "window/gtk/gobject_ptr.h"
+#include "window/gtk/pixbuf.h"
 
 namespace vimlo {
 namespace {
@@ -26,15 +27,6 @@ void onActivate(GtkMenuItem* item, gpointer data) {
 
 void freeActivation(gpointer data, GClosure*) {
     delete static_cast<Activation*>(data);
-}
-
-GdkPixbuf* pixbufOf(const RgbaImage& image) {
-    GBytes* bytes = g_bytes_new(image.pixels.data(), image.pixels.size());
-    GdkPixbuf* pixbuf =
-        gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(image.width),
-                                  int(image.height), int(image.width * 4));
-    g_bytes_unref(bytes);
-    return pixbuf;
 }
 
 // The item's label, with the shortcut shown at its end as GTK shows accelerators.
