@@ -320,10 +320,11 @@ def table(summary):
     for name, goal in [("linux", 2), ("windows", 3)]:
         found = summary["sizes"][name]
         if found["bytes"] is None:
-            lines.append(f"| {name} | not built ({found['path']}) | ≤ {goal} MB |")
+            lines.append(f"| {name} (`{found['path']}`) | not built | ≤ {goal} MB |")
         else:
             verdict = "met" if found["bytes"] <= goal * 1_000_000 else "missed"
-            lines.append(f"| {name} | {found['bytes']:,} bytes | ≤ {goal} MB {verdict} |")
+            lines.append(f"| {name} (`{found['path']}`) | {found['bytes']:,} bytes"
+                         f" | ≤ {goal} MB {verdict} |")
     return "\n".join(lines)
 
 
@@ -343,6 +344,19 @@ measured from spawning the process to the start page's probe reaching the loopba
 `/proc/PID/smaps_rollup` {SETTLE_SECONDS:g} s after the page showed.
 
 {table(summary)}
+
+## Reading the figures
+
+- Start-up and round trips on a shared 2-core machine vary by hundreds of milliseconds from
+  run to run: read the median together with min and max.
+- The content scheme decodes the page's Brotli stream anew for every request (the store keeps
+  no decoded file), while the floor copies bytes already decoded. The in-process ratio is
+  therefore a Brotli decode (with the UTF-8 repair and the sniffing of the answer) against a
+  copy, and stays far above 1.2× for as long as every
+  request decodes; the answers per second show what a decode costs.
+- Chromium (`--app`, as root with `--no-sandbox`) is compared on PSS. The engine floor alone
+  is above half of Chromium's figure, so no host on this engine reaches 0.5× of it.
+- The size of the Linux program is that of the binary named in the table, stripped.
 
 ## Machine
 
