@@ -352,8 +352,8 @@ measured from spawning the process to the start page's probe reaching the loopba
 - The content scheme decodes the page's Brotli stream anew for every request (the store keeps
   no decoded file), while the floor copies bytes already decoded. The in-process ratio is
   therefore a Brotli decode (with the UTF-8 repair and the sniffing of the answer) against a
-  copy, and stays far above 1.2× for as long as every
-  request decodes; the answers per second show what a decode costs.
+  copy, and stays far above 1.2× for as long as every request decodes; the answers per
+  second show what that costs.
 - Chromium (`--app`, as root with `--no-sandbox`) is compared on PSS. The engine floor alone
   is above half of Chromium's figure, so no host on this engine reaches 0.5× of it.
 - The size of the Linux program is that of the binary named in the table, stripped.
