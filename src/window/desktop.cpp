@@ -12,13 +12,15 @@ std::int64_t overlap(std::int64_t aStart, std::int64_t aLength, std::int64_t bSt
                                          std::max(aStart, bStart));
 }
 
-// Squared distance from a point to the nearest point of a rectangle.
-std::int64_t distanceSquared(const PixelRect& rect, std::int64_t x, std::int64_t y) {
+// Squared distance from a point to the nearest point of a rectangle, as a double: the
+// square of a distance between 32-bit coordinates can pass the range of int64.
+double distanceSquared(const PixelRect& rect, std::int64_t x, std::int64_t y) {
     const std::int64_t dx = std::max<std::int64_t>(
         {std::int64_t(rect.x) - x, 0, x - (std::int64_t(rect.x) + rect.width - 1)});
     const std::int64_t dy = std::max<std::int64_t>(
         {std::int64_t(rect.y) - y, 0, y - (std::int64_t(rect.y) + rect.height - 1)});
-    return dx * dx + dy * dy;
+    return static_cast<double>(dx) * static_cast<double>(dx) +
+           static_cast<double>(dy) * static_cast<double>(dy);
 }
 
 } // namespace
@@ -51,9 +53,9 @@ std::optional<std::size_t> monitorFor(std::span<const MonitorInfo> monitors,
     }
     const std::int64_t centreX = std::int64_t(rect.x) + rect.width / 2;
     const std::int64_t centreY = std::int64_t(rect.y) + rect.height / 2;
-    std::int64_t bestDistance = 0;
+    double bestDistance = 0;
     for (std::size_t index = 0; index < monitors.size(); ++index) {
-        const std::int64_t distance = distanceSquared(monitors[index].bounds, centreX, centreY);
+        const double distance = distanceSquared(monitors[index].bounds, centreX, centreY);
         if (!best || distance < bestDistance) {
             best = index;
             bestDistance = distance;
