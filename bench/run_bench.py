@@ -64,23 +64,27 @@ def children_map():
 
 def tree_memory(root):
     """Total RSS and PSS in bytes of `root` and all its descendants (the engine's web and
-    network processes and their sandbox included), and how many processes that is."""
+    network processes and their sandbox included), how many processes that is, and the RSS
+    of `root` alone (the UI process, where the host's own work happens)."""
     children = children_map()
     pids, index = [root], 0
     while index < len(pids):
         pids.extend(children.get(pids[index], []))
         index += 1
-    rss = pss = counted = 0
+    rss = pss = counted = root_rss = 0
     for pid in pids:
         try:
             rollup = Path(f"/proc/{pid}/smaps_rollup").read_text()
         except OSError:
             continue  # gone meanwhile, or a kernel thread
         fields = dict(line.split(":", 1) for line in rollup.splitlines()[1:] if ":" in line)
-        rss += int(fields.get("Rss", "0 kB").split()[0]) * 1024
+        process_rss = int(fields.get("Rss", "0 kB").split()[0]) * 1024
+        rss += process_rss
         pss += int(fields.get("Pss", "0 kB").split()[0]) * 1024
         counted += 1
-    return {"rss": rss, "pss": pss, "processes": counted}
+        if pid == root:
+            root_rss = process_rss
+    return {"rss": rss, "pss": pss, "processes": counted, "ui_rss": root_rss}
 
 
 def spread(values):
@@ -286,9 +290,11 @@ def summarise(raw, scheme, size, rounds):
     row("1,000 invoke calls against 1,000 bare bridge-scheme fetches",
         values("host", "trips", lambda entry: entry["invokeMs"]),
         values("host", "trips", lambda entry: entry["bareBridgeMs"]), "ms")
-    row("RSS after 10,000 calls against before them",
-        values("host", "trips", lambda entry: entry["memory"]["after"]["rss"] / MB),
-        values("host", "trips", lambda entry: entry["memory"]["before"]["rss"] / MB), "MiB")
+    for measure_name, whose in [("rss", "RSS"), ("ui_rss", "UI process RSS")]:
+        row(f"{whose} after 10,000 calls against before them",
+            values("host", "trips", lambda entry: entry["memory"]["after"][measure_name] / MB),
+            values("host", "trips", lambda entry: entry["memory"]["before"][measure_name] / MB),
+            "MiB")
 
     rows.append({"figure": "content scheme in-process, time per answer",
                  "ratio": scheme["time_ratio"],
