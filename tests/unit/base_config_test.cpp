@@ -48,9 +48,9 @@ TEST(AppConfig, IdentityAndPageSecurity) {
     EXPECT_FALSE(config.responseHeaders);
     EXPECT_FALSE(config.freezeObjectPrototype);
     EXPECT_TRUE(std::holds_alternative<RuntimeInstaller>(config.runtimeInstallMode));
-    EXPECT_EQ(config.bundleIcons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
-                                                            "icons/128x128@2x.png",
-                                                            "icons/icon.ico"}));
+    EXPECT_EQ(config.bundleIcons,
+              (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
+                                        "icons/128x128@2x.png", "icons/icon.ico"}));
 }
 
 TEST(WebviewUrl, ClassifiesLocalPagesExternalAddressesAndOtherSchemes) {

@@ -8,7 +8,9 @@
 namespace vimlo {
 namespace {
 
-WindowSettings mainWindow() { return buildAppConfig().config->windows.front(); }
+WindowSettings mainWindow() {
+    return buildAppConfig().config->windows.front();
+}
 
 // The frame of the examples: 16 pixels in total width, 31 on top, at 100 %; scaled with DPI.
 FrameAtScale exampleFrame() {
@@ -37,7 +39,10 @@ TEST(Placement, CentresMainInThePrimaryWorkAreaWithTruncatingDivision) {
         // Work area below a top panel: offsets add.
         {"offset work area", {100, 40, 1920, 1040}, 1.0, 412, 134},
         // 150 %: client 1920 x 1230, frame 24 wide, 47 on top.
-        {"150 percent", {0, 0, 2880, 1560}, 1.5, (2880 - 1920 - 24) / 2 / 1.5,
+        {"150 percent",
+         {0, 0, 2880, 1560},
+         1.5,
+         (2880 - 1920 - 24) / 2 / 1.5,
          (1560 - 1277) / 2 / 1.5},
     };
     for (const CentringCase& c : cases) {

@@ -16,17 +16,21 @@ TEST(Utf8, RepairsEachMaximalIllFormedSubpartWithOneReplacement) {
     };
     const Case cases[] = {
         {"plain ascii", "plain ascii"},
-        {"\xD8\xA7\xDB\x8C", "\xD8\xA7\xDB\x8C"},             // Persian alef, yeh
-        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},             // four-byte emoji
-        {"a\xFF" "b", "a" + fffd + "b"},                       // never-valid byte
-        {"\xC3", fffd},                                        // truncated at the end
-        {"\xE2\x82", fffd},                                    // truncated three-byte
-        {"\xE2\x82" "A", fffd + "A"},                          // cut off by ASCII
-        {"\xC0\xAF", fffd + fffd},                             // overlong: two subparts
-        {"\xED\xA0\x80", fffd + fffd + fffd},                  // surrogate
-        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},       // beyond U+10FFFF
-        {"\x80\x80", fffd + fffd},                             // lone continuations
-        {std::string("a\0b", 3), std::string("a\0b", 3)},      // NUL is valid
+        {"\xD8\xA7\xDB\x8C", "\xD8\xA7\xDB\x8C"}, // Persian alef, yeh
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, // four-byte emoji
+        {"a\xFF"
+         "b",
+         "a" + fffd + "b"}, // never-valid byte
+        {"\xC3", fffd},     // truncated at the end
+        {"\xE2\x82", fffd}, // truncated three-byte
+        {"\xE2\x82"
+         "A",
+         fffd + "A"},                                     // cut off by ASCII
+        {"\xC0\xAF", fffd + fffd},                        // overlong: two subparts
+        {"\xED\xA0\x80", fffd + fffd + fffd},             // surrogate
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // beyond U+10FFFF
+        {"\x80\x80", fffd + fffd},                        // lone continuations
+        {std::string("a\0b", 3), std::string("a\0b", 3)}, // NUL is valid
     };
     for (const Case& c : cases) {
         EXPECT_EQ(repairUtf8(c.in), c.out) << testing::PrintToString(c.in);

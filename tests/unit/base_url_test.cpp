@@ -33,9 +33,9 @@ TEST(Url, ParsesAbsoluteAddresses) {
 }
 
 TEST(Url, RejectsTextsThatAreNoAbsoluteAddress) {
-    for (const char* text : {"null", "", "index.html", "/index.html", "://x", "1http://x",
-                             "http:no-slashes", "https://", "http://host:99999/",
-                             "http://host:8a/", "http://ho st/", "http://[::1/"}) {
+    for (const char* text :
+         {"null", "", "index.html", "/index.html", "://x", "1http://x", "http:no-slashes",
+          "https://", "http://host:99999/", "http://host:8a/", "http://ho st/", "http://[::1/"}) {
         EXPECT_FALSE(parseAbsoluteUrl(text)) << text;
     }
 }
