@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/app"
 cp "$program" "$work/app/zorvel-vimlo.exe"
 cp "$loader" "$work/app/WebView2Loader.dll"
-export VIMLO_STAND_IN_LOG="Z:${work//\//\\}\\loader.log" VIMLO_STAND_IN_RUNTIME=present
+export VIMLO_STAND_IN_LOG="Z:${work//\//\\}\\loader.log" VIMLO_STAND_IN_RUNTIME=refuse-environment
 
 failures=0
 expect() {

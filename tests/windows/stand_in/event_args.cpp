@@ -1,0 +1,240 @@
+#include "event_args.h"
+
+#include <cstdio>
+
+#include "web_resource.h"
+
+namespace vimlo::stand_in {
+namespace {
+
+// The text as a JSON string literal, as the engine reports a posted string.
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof(code), "\\u%04x", byte);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+PlainArgs::PlainArgs() : ComObject("PlainArgs", vtable(), plainArgsChain) {}
+
+const Slot* PlainArgs::vtable() {
+    static const auto table = Vtable<PlainArgs, 3>();
+    return table.slots();
+}
+
+NavigationStartingArgs::NavigationStartingArgs(std::string uri, UINT64 navigationId)
+    : ComObject("NavigationStartingArgs", vtable(), navigationStartingArgsChain),
+      uri_(std::move(uri)), navigationId_(navigationId) {}
+
+HRESULT STDMETHODCALLTYPE NavigationStartingArgs::getUri(void* face, LPWSTR* uri) {
+    *uri = taskMemoryCopy(wide(self<NavigationStartingArgs>(face)->uri_));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NavigationStartingArgs::getIsUserInitiated(void*, BOOL* value) {
+    *value = FALSE;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NavigationStartingArgs::getIsRedirected(void*, BOOL* value) {
+    *value = FALSE;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NavigationStartingArgs::getCancel(void* face, BOOL* cancel) {
+    *cancel = self<NavigationStartingArgs>(face)->cancel_;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NavigationStartingArgs::putCancel(void* face, BOOL cancel) {
+    record("NavigationStarting put_Cancel " + std::to_string(cancel));
+    self<NavigationStartingArgs>(face)->cancel_ = cancel != FALSE;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NavigationStartingArgs::getNavigationId(void* face, UINT64* id) {
+    *id = self<NavigationStartingArgs>(face)->navigationId_;
+    return S_OK;
+}
+
+const Slot* NavigationStartingArgs::vtable() {
+    static const auto table = Vtable<NavigationStartingArgs, 10>()
+                                  .set(3, &getUri)
+                                  .set(4, &getIsUserInitiated)
+                                  .set(5, &getIsRedirected)
+                                  .set(7, &getCancel)
+                                  .set(8, &putCancel)
+                                  .set(9, &getNavigationId);
+    return table.slots();
+}
+
+ContentLoadingArgs::ContentLoadingArgs(UINT64 navigationId)
+    : ComObject("ContentLoadingArgs", vtable(), contentLoadingArgsChain),
+      navigationId_(navigationId) {}
+
+HRESULT STDMETHODCALLTYPE ContentLoadingArgs::getIsErrorPage(void*, BOOL* value) {
+    *value = FALSE;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE ContentLoadingArgs::getNavigationId(void* face, UINT64* id) {
+    *id = self<ContentLoadingArgs>(face)->navigationId_;
+    return S_OK;
+}
+
+const Slot* ContentLoadingArgs::vtable() {
+    static const auto table =
+        Vtable<ContentLoadingArgs, 5>().set(3, &getIsErrorPage).set(4, &getNavigationId);
+    return table.slots();
+}
+
+NavigationCompletedArgs::NavigationCompletedArgs(UINT64 navigationId)
+    : ComObject("NavigationCompletedArgs", vtable(), navigationCompletedArgsChain),
+      navigationId_(navigationId) {}
+
+HRESULT STDMETHODCALLTYPE NavigationCompletedArgs::getIsSuccess(void*, BOOL* value) {
+    *value = TRUE;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NavigationCompletedArgs::getWebErrorStatus(void*, int* status) {
+    *status = 0;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NavigationCompletedArgs::getNavigationId(void* face, UINT64* id) {
+    *id = self<NavigationCompletedArgs>(face)->navigationId_;
+    return S_OK;
+}
+
+const Slot* NavigationCompletedArgs::vtable() {
+    static const auto table = Vtable<NavigationCompletedArgs, 6>()
+                                  .set(3, &getIsSuccess)
+                                  .set(4, &getWebErrorStatus)
+                                  .set(5, &getNavigationId);
+    return table.slots();
+}
+
+MessageArgs::MessageArgs(std::string source, std::string text)
+    : ComObject("MessageArgs", vtable(), messageArgsChain), source_(std::move(source)),
+      text_(std::move(text)) {}
+
+HRESULT STDMETHODCALLTYPE MessageArgs::getSource(void* face, LPWSTR* source) {
+    *source = taskMemoryCopy(wide(self<MessageArgs>(face)->source_));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE MessageArgs::getWebMessageAsJson(void* face, LPWSTR* json) {
+    *json = taskMemoryCopy(wide(jsonString(self<MessageArgs>(face)->text_)));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE MessageArgs::tryGetWebMessageAsString(void* face, LPWSTR* text) {
+    *text = taskMemoryCopy(wide(self<MessageArgs>(face)->text_));
+    return S_OK;
+}
+
+const Slot* MessageArgs::vtable() {
+    static const auto table = Vtable<MessageArgs, 6>()
+                                  .set(3, &getSource)
+                                  .set(4, &getWebMessageAsJson)
+                                  .set(5, &tryGetWebMessageAsString);
+    return table.slots();
+}
+
+NewWindowArgs::NewWindowArgs(std::string uri, bool userInitiated)
+    : ComObject("NewWindowArgs", vtable(), newWindowArgsChain), uri_(std::move(uri)),
+      userInitiated_(userInitiated) {}
+
+NewWindowArgs::~NewWindowArgs() = default;
+
+void NewWindowArgs::handlersReturned() {
+    handlersReturned_ = true;
+    decideWhenReady();
+}
+
+void NewWindowArgs::decideWhenReady() {
+    if (!handlersReturned_ || openDeferrals_ > 0 || decided_) {
+        return;
+    }
+    decided_ = true;
+    record("new window decided handled=" + std::to_string(handled_) +
+           " new-window=" + (newWindow_ ? "given" : "none") + " " +
+           (handled_ && !newWindow_ ? "-> no window opens" : "-> the engine opens a window"));
+}
+
+HRESULT STDMETHODCALLTYPE NewWindowArgs::getUri(void* face, LPWSTR* uri) {
+    *uri = taskMemoryCopy(wide(self<NewWindowArgs>(face)->uri_));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NewWindowArgs::putNewWindow(void* face, void* webview) {
+    record(std::string("NewWindowRequested put_NewWindow ") + (webview ? "a web view" : "null"));
+    self<NewWindowArgs>(face)->newWindow_ = HostObject(webview);
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NewWindowArgs::getNewWindow(void* face, void** webview) {
+    const HostObject& given = self<NewWindowArgs>(face)->newWindow_;
+    *webview = given.get();
+    if (given) {
+        HostObject(given).call(1);
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NewWindowArgs::putHandled(void* face, BOOL handled) {
+    record("NewWindowRequested put_Handled " + std::to_string(handled));
+    self<NewWindowArgs>(face)->handled_ = handled != FALSE;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NewWindowArgs::getHandled(void* face, BOOL* handled) {
+    *handled = self<NewWindowArgs>(face)->handled_;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NewWindowArgs::getIsUserInitiated(void* face, BOOL* value) {
+    *value = self<NewWindowArgs>(face)->userInitiated_;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE NewWindowArgs::getDeferral(void* face, void** deferral) {
+    NewWindowArgs* args = self<NewWindowArgs>(face);
+    ++args->openDeferrals_;
+    *deferral = (new Deferral(args, &deferralCompleted))->transfer();
+    return S_OK;
+}
+
+void NewWindowArgs::deferralCompleted(ComObject* event) {
+    auto* args = static_cast<NewWindowArgs*>(event);
+    --args->openDeferrals_;
+    args->decideWhenReady();
+}
+
+const Slot* NewWindowArgs::vtable() {
+    static const auto table = Vtable<NewWindowArgs, 11>()
+                                  .set(3, &getUri)
+                                  .set(4, &putNewWindow)
+                                  .set(5, &getNewWindow)
+                                  .set(6, &putHandled)
+                                  .set(7, &getHandled)
+                                  .set(8, &getIsUserInitiated)
+                                  .set(9, &getDeferral);
+    return table.slots();
+}
+
+} // namespace vimlo::stand_in

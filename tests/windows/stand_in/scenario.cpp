@@ -1,0 +1,171 @@
+#include "scenario.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "controller.h"
+#include "log.h"
+#include "ui_thread.h"
+#include "web_resource.h"
+#include "webview.h"
+
+namespace vimlo::stand_in {
+namespace {
+
+constexpr int documentContext = 1;
+constexpr int fetchContext = 8;
+
+std::string trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\r')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+// "a | b | c" into its parts.
+std::vector<std::string> fields(std::string_view text) {
+    std::vector<std::string> parts;
+    for (std::size_t bar; (bar = text.find(" | ")) != std::string_view::npos;) {
+        parts.push_back(trimmed(text.substr(0, bar)));
+        text.remove_prefix(bar + 3);
+    }
+    parts.push_back(trimmed(text));
+    return parts;
+}
+
+void raiseRequest(const std::string& arguments) {
+    const std::vector<std::string> parts = fields(arguments);
+    const std::size_t space = parts[0].find(' ');
+    const std::string method = parts[0].substr(0, space);
+    const std::string uri = space == std::string::npos ? "" : trimmed(parts[0].substr(space));
+    HeaderList headers;
+    std::string body;
+    int context = method == "GET" ? documentContext : fetchContext;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (parts[i].starts_with("body ")) {
+            body = parts[i].substr(5);
+        } else if (parts[i].starts_with("context ")) {
+            context = std::stoi(parts[i].substr(8));
+        } else {
+            HeaderList parsed = parseHeaderText(parts[i]);
+            headers.insert(headers.end(), parsed.begin(), parsed.end());
+        }
+    }
+    runOnUi([&] {
+        if (WebView* webview = currentWebView()) {
+            webview->raiseRequest(method, uri, std::move(headers), std::move(body), context);
+        }
+    });
+}
+
+void settle(int milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        std::vector<std::string> pending;
+        runOnUi([&] { pending = pendingRequests(); });
+        if (pending.empty() || std::chrono::steady_clock::now() >= deadline) {
+            std::string line = "still without an answer:";
+            for (const std::string& request : pending) {
+                line += " [" + request + "]";
+            }
+            runOnUi([&] { record(pending.empty() ? "every request answered" : line); });
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void play(const std::string& step) {
+    const std::size_t space = step.find(' ');
+    const std::string command = step.substr(0, space);
+    const std::string arguments = space == std::string::npos ? "" : trimmed(step.substr(space));
+    runOnUi([&] { record("step " + step); });
+    if (command == "request") {
+        raiseRequest(arguments);
+    } else if (command == "message") {
+        const std::vector<std::string> parts = fields(arguments);
+        const std::string text = parts.size() > 1 ? parts[1] : "";
+        runOnUi([&] {
+            if (WebView* webview = currentWebView()) {
+                webview->raiseMessage(parts[0], text);
+            }
+        });
+    } else if (command == "new-window") {
+        runOnUi([&] {
+            if (WebView* webview = currentWebView()) {
+                webview->raiseNewWindow(arguments);
+            }
+        });
+    } else if (command == "close-request") {
+        runOnUi([&] {
+            if (WebView* webview = currentWebView()) {
+                webview->raiseCloseRequested();
+            }
+        });
+    } else if (command == "title") {
+        runOnUi([&] {
+            if (WebView* webview = currentWebView()) {
+                webview->raiseTitleChanged(arguments);
+            }
+        });
+    } else if (command == "fullscreen") {
+        runOnUi([&] {
+            if (WebView* webview = currentWebView()) {
+                webview->raiseFullScreen(arguments == "on");
+            }
+        });
+    } else if (command == "focus") {
+        runOnUi([&] {
+            if (Controller* controller = currentController()) {
+                controller->raiseFocus(arguments == "gained");
+            }
+        });
+    } else if (command == "wait") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(arguments)));
+    } else if (command == "settle") {
+        settle(std::stoi(arguments));
+    } else {
+        runOnUi([&] { record("scenario: unknown step"); });
+    }
+}
+
+void run(std::wstring path) {
+    for (int waited = 0; GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; ++waited) {
+        if (waited == 1200) {
+            runOnUi([] { record("scenario: no file appeared"); });
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::ifstream file{std::filesystem::path(path)};
+    for (std::string line; std::getline(file, line);) {
+        line = trimmed(line);
+        if (!line.empty() && !line.starts_with('#')) {
+            play(line);
+        }
+    }
+    runOnUi([] { record("scenario done"); });
+}
+
+} // namespace
+
+void startScenario() {
+    static bool started = false;
+    const std::wstring path = environmentValue(L"VIMLO_STAND_IN_SCENARIO");
+    if (started || path == L"<unset>") {
+        return;
+    }
+    started = true;
+    std::thread(run, path).detach();
+}
+
+} // namespace vimlo::stand_in

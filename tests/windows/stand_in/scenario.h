@@ -1,0 +1,21 @@
+#pragma once
+
+namespace vimlo::stand_in {
+
+// Plays the engine's side from the file named by VIMLO_STAND_IN_SCENARIO, once the first
+// navigation has started; waits for the file to appear, so a test can write it after it
+// has read the log so far. One step per line:
+//   request METHOD URI [| Name: value]... [| body TEXT] [| context N]
+//   message SOURCE | TEXT          a text posted through the message channel
+//   new-window URI                 a page asks for a new window
+//   close-request                  a page asks to close its window
+//   title TEXT                     the document's title changes
+//   fullscreen on|off              an element enters or leaves full screen
+//   focus gained|lost              the view gains or loses the keyboard focus
+//   wait MS                        lets the program run
+//   settle MS                      waits until every raised request has its answer, at
+//                                  most MS, then logs those still without one
+// Each step is logged as "step …" before it is played; "scenario done" ends the log.
+void startScenario();
+
+} // namespace vimlo::stand_in

@@ -1,0 +1,393 @@
+#include "webview.h"
+
+#include <cstdio>
+
+#include "event_args.h"
+#include "scenario.h"
+#include "settings.h"
+#include "ui_thread.h"
+#include "web_resource.h"
+
+namespace vimlo::stand_in {
+namespace {
+
+WebView* current = nullptr;
+
+// The events the host may register for, by the slot of their add_ method.
+constexpr std::pair<std::size_t, const char*> eventSlots[] = {
+    {7, "NavigationStarting"},
+    {9, "ContentLoading"},
+    {11, "SourceChanged"},
+    {13, "HistoryChanged"},
+    {15, "NavigationCompleted"},
+    {17, "FrameNavigationStarting"},
+    {19, "FrameNavigationCompleted"},
+    {21, "ScriptDialogOpening"},
+    {23, "PermissionRequested"},
+    {25, "ProcessFailed"},
+    {34, "WebMessageReceived"},
+    {44, "NewWindowRequested"},
+    {46, "DocumentTitleChanged"},
+    {52, "ContainsFullScreenElementChanged"},
+    {55, "WebResourceRequested"},
+    {59, "WindowCloseRequested"},
+    {61, "WebResourceResponseReceived"},
+    {64, "DOMContentLoaded"},
+};
+
+constexpr std::size_t navigationStarting = 7;
+constexpr std::size_t contentLoading = 9;
+constexpr std::size_t navigationCompleted = 15;
+constexpr std::size_t webMessageReceived = 34;
+constexpr std::size_t newWindowRequested = 44;
+constexpr std::size_t documentTitleChanged = 46;
+constexpr std::size_t fullScreenChanged = 52;
+constexpr std::size_t webResourceRequested = 55;
+constexpr std::size_t windowCloseRequested = 59;
+
+// Filter patterns: "*" stands for any run of characters.
+bool wildcardMatch(std::string_view pattern, std::string_view text) {
+    if (pattern.empty()) {
+        return text.empty();
+    }
+    if (pattern.front() == '*') {
+        for (std::size_t skip = 0; skip <= text.size(); ++skip) {
+            if (wildcardMatch(pattern.substr(1), text.substr(skip))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return !text.empty() && pattern.front() == text.front() &&
+           wildcardMatch(pattern.substr(1), text.substr(1));
+}
+
+std::string hex(UINT32 value) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08x", value);
+    return text;
+}
+
+// An object the host gets as an event argument: ours until the handlers have returned.
+template <typename Args> struct Owned {
+    Args* args;
+    ~Owned() { args->release(); }
+    void* face() const { return args->face(); }
+};
+
+} // namespace
+
+WebView* currentWebView() {
+    return current;
+}
+
+WebView::WebView(ComObject* environment, std::string profilePath, bool inPrivate)
+    : ComObject("WebView", vtable(), offeredVersions("webview", webviewChain)),
+      environment_(environment), settings_(new Settings()),
+      profile_(new Profile(std::move(profilePath), inPrivate)) {
+    environment_->addRef();
+    for (const auto& [slot, name] : eventSlots) {
+        events_.emplace(slot, EventList(name));
+    }
+    current = this;
+}
+
+WebView::~WebView() {
+    if (current == this) {
+        current = nullptr;
+    }
+    settings_->release();
+    profile_->release();
+    environment_->release();
+}
+
+void WebView::close() {
+    closed_ = true;
+    for (auto& [slot, list] : events_) {
+        list.clear();
+    }
+}
+
+HRESULT WebView::refuseWhenClosed(const char* call) const {
+    if (!onUiThread()) {
+        return refuseWrongThread(call);
+    }
+    if (closed_) {
+        record(std::string(call) + " refused: the controller is closed");
+        return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    }
+    return S_OK;
+}
+
+bool WebView::filtered(const std::string& uri, int context) const {
+    for (const Filter& filter : filters_) {
+        if ((filter.context == 0 || filter.context == context) &&
+            wildcardMatch(filter.pattern, uri)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WebView::raiseRequest(const std::string& method, const std::string& uri, HeaderList headers,
+                           std::string body, int context) {
+    const int id = ++lastRequestId_;
+    if (closed_ || !filtered(uri, context)) {
+        record("request " + std::to_string(id) + " " + method + " " + uri +
+               " matches no filter: it goes on to the network");
+        return;
+    }
+    record("request " + std::to_string(id) + " " + method + " " + uri + " raised");
+    auto* request = new ResourceRequest(uri, method, std::move(headers), std::move(body));
+    const Owned<ResourceRequestedArgs> args{new ResourceRequestedArgs(id, request, context)};
+    request->release();
+    event(webResourceRequested).raise(face(), args.face());
+    args.args->handlersReturned();
+}
+
+void WebView::raiseMessage(const std::string& source, const std::string& text) {
+    const Owned<MessageArgs> args{new MessageArgs(source, text)};
+    event(webMessageReceived).raise(face(), args.face());
+}
+
+void WebView::raiseNewWindow(const std::string& uri) {
+    const Owned<NewWindowArgs> args{new NewWindowArgs(uri, true)};
+    event(newWindowRequested).raise(face(), args.face());
+    args.args->handlersReturned();
+}
+
+void WebView::raiseCloseRequested() {
+    const Owned<PlainArgs> args{new PlainArgs()};
+    event(windowCloseRequested).raise(face(), args.face());
+}
+
+void WebView::raiseTitleChanged(const std::string& title) {
+    title_ = title;
+    const Owned<PlainArgs> args{new PlainArgs()};
+    event(documentTitleChanged).raise(face(), args.face());
+}
+
+void WebView::raiseFullScreen(bool contains) {
+    containsFullScreen_ = contains;
+    const Owned<PlainArgs> args{new PlainArgs()};
+    event(fullScreenChanged).raise(face(), args.face());
+}
+
+template <std::size_t AddSlot>
+HRESULT STDMETHODCALLTYPE WebView::addHandler(void* face, void* handler, INT64* token) {
+    return self<WebView>(face)->event(AddSlot).add(handler, token);
+}
+
+template <std::size_t AddSlot>
+HRESULT STDMETHODCALLTYPE WebView::removeHandler(void* face, INT64 token) {
+    return self<WebView>(face)->event(AddSlot).remove(token);
+}
+
+HRESULT STDMETHODCALLTYPE WebView::getSettings(void* face, void** settings) {
+    *settings = self<WebView>(face)->settings_->share();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::getSource(void* face, LPWSTR* uri) {
+    *uri = taskMemoryCopy(wide(self<WebView>(face)->source_));
+    return S_OK;
+}
+
+// Loads the address: NavigationStarting, then (unless cancelled) ContentLoading and
+// NavigationCompleted, each from the message loop. The scenario starts with the first one.
+HRESULT STDMETHODCALLTYPE WebView::navigate(void* face, LPCWSTR uri) {
+    WebView* webview = self<WebView>(face);
+    if (const HRESULT refused = webview->refuseWhenClosed("Navigate"); FAILED(refused)) {
+        return refused;
+    }
+    record("Navigate " + shown(uri));
+    const std::string address = utf8(uri);
+    const UINT64 id = ++webview->lastNavigationId_;
+    webview->addRef();
+    postToUi([webview, address, id] {
+        const Owned<NavigationStartingArgs> starting{new NavigationStartingArgs(address, id)};
+        webview->event(navigationStarting).raise(webview->face(), starting.face());
+        if (starting.args->cancelled()) {
+            record("navigation " + std::to_string(id) + " cancelled by the host");
+        } else {
+            webview->source_ = address;
+            const Owned<ContentLoadingArgs> loading{new ContentLoadingArgs(id)};
+            webview->event(contentLoading).raise(webview->face(), loading.face());
+            const Owned<NavigationCompletedArgs> completed{new NavigationCompletedArgs(id)};
+            webview->event(navigationCompleted).raise(webview->face(), completed.face());
+        }
+        webview->release();
+        startScenario();
+    });
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::navigateToString(void*, LPCWSTR html) {
+    record("NavigateToString " + shown(html));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::addScript(void* face, LPCWSTR script, void* handler) {
+    WebView* webview = self<WebView>(face);
+    if (const HRESULT refused = webview->refuseWhenClosed("AddScriptToExecuteOnDocumentCreated");
+        FAILED(refused)) {
+        return refused;
+    }
+    const std::string id = std::to_string(++webview->lastScriptId_);
+    const std::string text = script == nullptr ? "" : utf8(script);
+    record("AddScriptToExecuteOnDocumentCreated id=" + id +
+           " bytes=" + std::to_string(text.size()) + " script=" + escaped(text));
+    if (handler != nullptr) {
+        postToUi([completion = HostObject(handler), id] {
+            record("AddScriptToExecuteOnDocumentCreated id=" + id + " completes");
+            completion.call(3, S_OK, wide(id).c_str());
+        });
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::removeScript(void*, LPCWSTR id) {
+    record("RemoveScriptToExecuteOnDocumentCreated " + shown(id));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::executeScript(void* face, LPCWSTR script, void* handler) {
+    if (const HRESULT refused = self<WebView>(face)->refuseWhenClosed("ExecuteScript");
+        FAILED(refused)) {
+        return refused;
+    }
+    record("ExecuteScript " + shown(script));
+    if (handler != nullptr) {
+        postToUi([completion = HostObject(handler)] { completion.call(3, S_OK, L"null"); });
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::reload(void*) {
+    record("Reload");
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::postWebMessageAsJson(void* face, LPCWSTR json) {
+    if (const HRESULT refused = self<WebView>(face)->refuseWhenClosed("PostWebMessageAsJson");
+        FAILED(refused)) {
+        return refused;
+    }
+    record("PostWebMessageAsJson " + shown(json));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::postWebMessageAsString(void* face, LPCWSTR text) {
+    if (const HRESULT refused = self<WebView>(face)->refuseWhenClosed("PostWebMessageAsString");
+        FAILED(refused)) {
+        return refused;
+    }
+    record("PostWebMessageAsString " + shown(text));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::getBrowserProcessId(void*, UINT32* id) {
+    *id = GetCurrentProcessId();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::getCanGo(void*, BOOL* can) {
+    *can = FALSE;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::stop(void*) {
+    record("Stop");
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::getDocumentTitle(void* face, LPWSTR* title) {
+    *title = taskMemoryCopy(wide(self<WebView>(face)->title_));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::getContainsFullScreenElement(void* face, BOOL* contains) {
+    *contains = self<WebView>(face)->containsFullScreen_;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::addFilter(void* face, LPCWSTR uri, int context) {
+    record("AddWebResourceRequestedFilter " + shown(uri) + " context=" + std::to_string(context));
+    self<WebView>(face)->filters_.push_back({utf8(uri), context, 0xFFFFFFFF});
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::removeFilter(void* face, LPCWSTR uri, int context) {
+    record("RemoveWebResourceRequestedFilter " + shown(uri) +
+           " context=" + std::to_string(context));
+    std::erase_if(self<WebView>(face)->filters_, [&](const Filter& filter) {
+        return filter.pattern == utf8(uri) && filter.context == context;
+    });
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::getEnvironment(void* face, void** environment) {
+    *environment = self<WebView>(face)->environment_->share();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::getProfile(void* face, void** profile) {
+    *profile = self<WebView>(face)->profile_->share();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::addFilterWithKinds(void* face, LPCWSTR uri, int context,
+                                                      UINT32 kinds) {
+    record("AddWebResourceRequestedFilterWithRequestSourceKinds " + shown(uri) +
+           " context=" + std::to_string(context) + " kinds=" + hex(kinds));
+    self<WebView>(face)->filters_.push_back({utf8(uri), context, kinds});
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::removeFilterWithKinds(void* face, LPCWSTR uri, int context,
+                                                         UINT32 kinds) {
+    record("RemoveWebResourceRequestedFilterWithRequestSourceKinds " + shown(uri) +
+           " context=" + std::to_string(context) + " kinds=" + hex(kinds));
+    std::erase_if(self<WebView>(face)->filters_, [&](const Filter& filter) {
+        return filter.pattern == utf8(uri) && filter.context == context && filter.kinds == kinds;
+    });
+    return S_OK;
+}
+
+const Slot* WebView::vtable() {
+    static const auto table = [] {
+        Vtable<WebView, 125> made;
+        made.set(3, &getSettings)
+            .set(4, &getSource)
+            .set(5, &navigate)
+            .set(6, &navigateToString)
+            .set(27, &addScript)
+            .set(28, &removeScript)
+            .set(29, &executeScript)
+            .set(31, &reload)
+            .set(32, &postWebMessageAsJson)
+            .set(33, &postWebMessageAsString)
+            .set(37, &getBrowserProcessId)
+            .set(38, &getCanGo)
+            .set(39, &getCanGo)
+            .set(43, &stop)
+            .set(48, &getDocumentTitle)
+            .set(54, &getContainsFullScreenElement)
+            .set(57, &addFilter)
+            .set(58, &removeFilter)
+            .set(67, &getEnvironment)
+            .set(105, &getProfile)
+            .set(123, &addFilterWithKinds)
+            .set(124, &removeFilterWithKinds);
+        [&]<std::size_t... Index>(std::index_sequence<Index...>) {
+            ((made.set(eventSlots[Index].first, &addHandler<eventSlots[Index].first>)
+                  .set(eventSlots[Index].first + 1, &removeHandler<eventSlots[Index].first>)),
+             ...);
+        }
+        (std::make_index_sequence<std::size(eventSlots)>());
+        return made;
+    }();
+    return table.slots();
+}
+
+} // namespace vimlo::stand_in

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "com_object.h"
+#include "events.h"
+#include "http_headers.h"
+
+namespace vimlo::stand_in {
+
+class Settings;
+class Profile;
+
+// The core web view: navigation, scripts, request filters, the message channel and the
+// page's events. The engine's side of things (requests, messages, new-window and close
+// requests, full screen) is raised by the scenario.
+class WebView final : public ComObject {
+  public:
+    static constexpr const char* interfaceName = "ICoreWebView2";
+    WebView(ComObject* environment, std::string profilePath, bool inPrivate);
+    ~WebView() override;
+
+    // The controller closed: the page is gone and every handler is let go.
+    void close();
+
+    void raiseRequest(const std::string& method, const std::string& uri, HeaderList headers,
+                      std::string body, int context);
+    void raiseMessage(const std::string& source, const std::string& text);
+    void raiseNewWindow(const std::string& uri);
+    void raiseCloseRequested();
+    void raiseTitleChanged(const std::string& title);
+    void raiseFullScreen(bool contains);
+
+  private:
+    template <std::size_t AddSlot>
+    static HRESULT STDMETHODCALLTYPE addHandler(void* face, void* handler, INT64* token);
+    template <std::size_t AddSlot>
+    static HRESULT STDMETHODCALLTYPE removeHandler(void* face, INT64 token);
+    static HRESULT STDMETHODCALLTYPE getSettings(void* face, void** settings);
+    static HRESULT STDMETHODCALLTYPE getSource(void* face, LPWSTR* uri);
+    static HRESULT STDMETHODCALLTYPE navigate(void* face, LPCWSTR uri);
+    static HRESULT STDMETHODCALLTYPE navigateToString(void* face, LPCWSTR html);
+    static HRESULT STDMETHODCALLTYPE addScript(void* face, LPCWSTR script, void* handler);
+    static HRESULT STDMETHODCALLTYPE removeScript(void* face, LPCWSTR id);
+    static HRESULT STDMETHODCALLTYPE executeScript(void* face, LPCWSTR script, void* handler);
+    static HRESULT STDMETHODCALLTYPE reload(void* face);
+    static HRESULT STDMETHODCALLTYPE postWebMessageAsJson(void* face, LPCWSTR json);
+    static HRESULT STDMETHODCALLTYPE postWebMessageAsString(void* face, LPCWSTR text);
+    static HRESULT STDMETHODCALLTYPE getBrowserProcessId(void* face, UINT32* id);
+    static HRESULT STDMETHODCALLTYPE getCanGo(void* face, BOOL* can);
+    static HRESULT STDMETHODCALLTYPE stop(void* face);
+    static HRESULT STDMETHODCALLTYPE getDocumentTitle(void* face, LPWSTR* title);
+    static HRESULT STDMETHODCALLTYPE getContainsFullScreenElement(void* face, BOOL* contains);
+    static HRESULT STDMETHODCALLTYPE addFilter(void* face, LPCWSTR uri, int context);
+    static HRESULT STDMETHODCALLTYPE removeFilter(void* face, LPCWSTR uri, int context);
+    static HRESULT STDMETHODCALLTYPE getEnvironment(void* face, void** environment);
+    static HRESULT STDMETHODCALLTYPE getProfile(void* face, void** profile);
+    static HRESULT STDMETHODCALLTYPE addFilterWithKinds(void* face, LPCWSTR uri, int context,
+                                                        UINT32 kinds);
+    static HRESULT STDMETHODCALLTYPE removeFilterWithKinds(void* face, LPCWSTR uri, int context,
+                                                           UINT32 kinds);
+    static const Slot* vtable();
+
+    HRESULT refuseWhenClosed(const char* call) const;
+    EventList& event(std::size_t addSlot) { return events_.at(addSlot); }
+    bool filtered(const std::string& uri, int context) const;
+
+    struct Filter {
+        std::string pattern;
+        int context;
+        UINT32 kinds;
+    };
+
+    ComObject* environment_;
+    Settings* settings_;
+    Profile* profile_;
+    std::map<std::size_t, EventList> events_;
+    std::vector<Filter> filters_;
+    int lastScriptId_ = 0;
+    int lastRequestId_ = 0;
+    UINT64 lastNavigationId_ = 0;
+    std::string source_ = "about:blank";
+    std::string title_;
+    bool containsFullScreen_ = false;
+    bool closed_ = false;
+};
+
+// The web view the scenario drives: the latest one made (UI thread only).
+WebView* currentWebView();
+
+} // namespace vimlo::stand_in
