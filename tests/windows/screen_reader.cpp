@@ -1,6 +1,8 @@
 // Looks at the windows of other programs on the screen:
 //   screen_reader dialog          describes the missing-runtime dialog once it is shown
 //   screen_reader main-windows    prints "main-windows N", the program windows that exist
+//   screen_reader webview-hosts   prints "webview-hosts N", the web view host windows in them
+//   screen_reader close-main      asks every program window to close (WM_CLOSE)
 #include <windows.h>
 
 #include <string>
@@ -23,6 +25,25 @@ int main(int argc, char** argv) {
         say(("main-windows " + std::to_string(count)).c_str());
         return 0;
     }
-    say("usage: screen_reader dialog|main-windows");
+    if (mode == "webview-hosts") {
+        int count = 0;
+        for (HWND window = nullptr;
+             (window = FindWindowExW(nullptr, window, L"casement-window", nullptr)) != nullptr;) {
+            for (HWND host = nullptr; (host = FindWindowExW(window, host, L"casement-webview-host",
+                                                            nullptr)) != nullptr;) {
+                ++count;
+            }
+        }
+        say(("webview-hosts " + std::to_string(count)).c_str());
+        return 0;
+    }
+    if (mode == "close-main") {
+        for (HWND window = nullptr;
+             (window = FindWindowExW(nullptr, window, L"casement-window", nullptr)) != nullptr;) {
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    }
+    say("usage: screen_reader dialog|main-windows|webview-hosts|close-main");
     return 2;
 }

@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# The program's whole road under Wine against the stand-in runtime: the web view is made in
+# the host child window, the settings, filters and scripts reach the runtime in order, the
+# start page loads, the engine's requests, messages, new-window and close requests are
+# answered as the host must, and closing the window ends the program with status 0 with
+# every runtime object released. With "older", the runtime offers only older interface
+# versions (environment 9, web view 12, settings 4) and the host must do without the rest.
+#   webview_test.sh WINE-ENV PREFIX READER PROGRAM LOADER START-PAGE SERVICE-HOST [older]
+set -euo pipefail
+wine_env=$1 prefix=$2 reader=$3 program=$4 loader=$5 page=$6 service_host=$7
+runtime=${8:-current}
+[ -n "${DISPLAY:-}" ] || { echo "webview_test: needs an X display (DISPLAY)" >&2; exit 1; }
+
+work=$(mktemp -d)
+app_pid=
+finish() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+mkdir "$work/app"
+cp "$program" "$work/app/zorvel-vimlo.exe"
+cp "$loader" "$work/app/WebView2Loader.dll"
+export VIMLO_STAND_IN_RUNTIME=full
+export VIMLO_STAND_IN_LOG VIMLO_STAND_IN_SCENARIO
+VIMLO_STAND_IN_LOG=$(windows_path "$work/log")
+VIMLO_STAND_IN_SCENARIO=$(windows_path "$work/scenario")
+if [ "$runtime" = older ]; then
+  export VIMLO_STAND_IN_VERSIONS="environment=9 webview=12 settings=4"
+else
+  unset VIMLO_STAND_IN_VERSIONS
+fi
+# Dark apps: the profile's colour scheme follows the system's.
+"$wine_env" run "$prefix" reg add \
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
+  /v AppsUseLightTheme /t REG_DWORD /d 0 /f >/dev/null 2>&1
+
+failures=0
+expect() {
+  if [ "$2" = "$3" ]; then echo "ok   $1"; else
+    echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
+}
+log() { tr -d '\r' <"$work/log" 2>/dev/null || true; }
+read_screen() { "$wine_env" run "$prefix" "$reader" "$@" 2>/dev/null | tr -d '\r'; }
+line_of() { log | grep -n -m1 -e "$1" | cut -d: -f1; }
+# Waits up to SECONDS for a log line matching PATTERN while the program runs.
+wait_for() { # PATTERN SECONDS
+  for _ in $(seq $(($2 * 10))); do
+    log | grep -q -e "$1" && return 0
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  log | grep -q -e "$1"
+}
+show_run() {
+  echo "  stderr:"
+  tr -d '\r' <"$work/err" | sed 's/^/  /'
+  log | cut -c1-300 | sed 's/^/  runtime: /'
+}
+
+"$wine_env" run "$prefix" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" &
+app_pid=$!
+if ! wait_for '^Navigate ' 60; then
+  echo "FAIL the program never navigated"
+  show_run
+  exit 1
+fi
+
+# The scripts as the runtime got them, one per line, in order.
+log | sed -n 's/^AddScriptToExecuteOnDocumentCreated id=[0-9]* bytes=[0-9]* script=//p' \
+  >"$work/scripts"
+script() { sed -n "${1}p" "$work/scripts"; }
+key=$(script 3 | grep -oE '"[]0-9A-Za-z.:+=^!/*?&<>()[{}@%$#-]{20}"' | tr -d '"' | sort -u)
+expect "the invocation script holds one 20-character Z85 key" "$(wc -w <<<"$key")" 1
+wrong="${key:1}x"
+[ "$wrong" != "$key" ] || wrong="${key:1}y"
+
+cat >"$work/scenario.part" <<SCENARIO
+request GET http://casement.localhost/
+request GET http://casement.localhost/missing/file.css?x=1#top
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: https://$service_host | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 11 | Casement-Error: 12 | body {}
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 13 | Casement-Error: 14 | body {}
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $wrong | Casement-Callback: 15 | Casement-Error: 16 | body {}
+settle 5000
+message https://$service_host/app/?desktop=1 | {"cmd":"plugin:window|inner_size","callback":17,"error":18,"payload":{},"options":{"headers":{}},"__CASEMENT_INVOKE_KEY__":"$key"}
+wait 500
+new-window https://$service_host/elsewhere
+close-request
+wait 500
+SCENARIO
+mv "$work/scenario.part" "$work/scenario"
+if ! wait_for '^scenario done' 60; then
+  echo "FAIL the scenario did not finish"
+  show_run
+  exit 1
+fi
+
+expect "the page's close request leaves the program running" \
+  "$(kill -0 "$app_pid" 2>/dev/null && echo yes || echo no)" yes
+expect "the page's close request leaves the window main" "$(read_screen main-windows)" \
+  "main-windows 1"
+expect "the page's close request takes the web view's host window" \
+  "$(read_screen webview-hosts)" "webview-hosts 0"
+expect "the engine's view went with it" "$(log | grep -c '^engine view window destroyed')" 1
+
+read_screen close-main
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+status=0
+if kill -0 "$app_pid" 2>/dev/null; then
+  status=timeout
+else
+  wait "$app_pid" || status=$?
+fi
+app_pid=
+show_run
+expect "closing the window ends the program with status 0" "$status" 0
+expect "every runtime object was released by the end" \
+  "$(log | sed -n 's/^objects alive at exit: //p')" none
+expect "no call outside what the runtime offers or on the wrong thread" \
+  "$(log | grep -c -e '^unexpected call' -e ' refused' || true)" 0
+
+# Making the web view.
+if [ "$runtime" = older ]; then
+  made=$(log | sed -n 's/^CreateCoreWebView2Controller parent=//p')
+else
+  made=$(log | sed -n 's/^CreateCoreWebView2ControllerWithOptions parent=//p')
+  expect "the controller is not in private mode" "${made##* in casement-window }" \
+    'ProfileName="" IsInPrivateModeEnabled=0'
+  made=${made%% ProfileName=*}
+fi
+size=$(sed -n 's/.* of \(0,0,[0-9]*,[0-9]*\) in .*/\1/p' <<<"$made")
+expect "the controller is made in the host child window, filling the window's client area" \
+  "$made" "casement-webview-host child visible clip-children at $size of $size in casement-window"
+expect "the profile's colour scheme is the system's (dark)" \
+  "$(log | grep -c '^profile put_PreferredColorScheme 2$')" "$([ "$runtime" = older ] && echo 0 || echo 1)"
+
+settings="IsStatusBarEnabled 0
+AreDefaultContextMenusEnabled 1
+IsZoomControlEnabled 0
+AreDevToolsEnabled 0
+IsScriptEnabled 1
+IsGeneralAutofillEnabled 1
+IsPinchZoomEnabled 0
+IsSwipeNavigationEnabled 0
+IsNonClientRegionSupportEnabled 1"
+[ "$runtime" = older ] && settings=$(head -n 6 <<<"$settings")
+expect "the settings, in the table's order (none the runtime lacks)" \
+  "$(log | sed -n 's/^settings put_//p')" "$settings"
+
+if [ "$runtime" = older ]; then
+  filters='AddWebResourceRequestedFilter http://casement.* context=0
+AddWebResourceRequestedFilter http://ipc.* context=0'
+else
+  filters='AddWebResourceRequestedFilterWithRequestSourceKinds http://casement.* context=0 kinds=0xffffffff
+AddWebResourceRequestedFilterWithRequestSourceKinds http://ipc.* context=0 kinds=0xffffffff'
+fi
+expect "the request filters of both schemes, all contexts and sources" \
+  "$(log | grep '^AddWebResourceRequestedFilter' | sort)" "$filters"
+
+expect "the channel script comes first and hands texts to the engine's channel" \
+  "$(script 1 | grep -c 'window\.chrome\.webview\.postMessage(' || true)" 1
+expect "the shell-flag script comes second" "$(script 2 | grep -c 'isCasement' || true)" 1
+expect "at least the five scripts of the bridge" "$([ "$(wc -l <"$work/scripts")" -ge 5 ] && echo yes)" yes
+first_filter=$(line_of '^AddWebResourceRequestedFilter')
+second_script=$(line_of '^AddScriptToExecuteOnDocumentCreated id=2 ')
+expect "the channel script before the filters, the other scripts after them" \
+  "$([ "$(line_of '^AddScriptToExecuteOnDocumentCreated id=1 ')" -lt "$first_filter" ] &&
+    [ "$first_filter" -lt "$second_script" ] && echo yes)" yes
+count=$(wc -l <"$work/scripts")
+in_turn=yes
+for id in $(seq 2 $((count - 1))); do
+  [ "$(line_of "^AddScriptToExecuteOnDocumentCreated id=$id completes")" -lt \
+    "$(line_of "^AddScriptToExecuteOnDocumentCreated id=$((id + 1)) ")" ] || in_turn=no
+done
+expect "each script waits for the one before it" "$in_turn" yes
+expect "one navigation, to the local origin's root, after the last script" \
+  "$(log | grep '^Navigate ')" "Navigate http://casement.localhost/"
+expect "the navigation comes after the last injection completed" \
+  "$([ "$(line_of "^AddScriptToExecuteOnDocumentCreated id=$count completes")" -lt \
+    "$(line_of '^Navigate ')" ] && echo yes)" yes
+after_navigation=$(log | sed -n '/^Navigate /,$p')
+expect "then visible" "$(grep -c '^controller put_IsVisible 1$' <<<"$after_navigation")" 1
+expect "then the keyboard focus, programmatically" \
+  "$(grep -c '^controller MoveFocus 0$' <<<"$after_navigation")" 1
+expect "the bounds are the host window's client area" \
+  "$(log | sed -n 's/^controller put_Bounds //p' | tail -n 1)" "$size"
+expect "focus changes are watched" \
+  "$(log | grep -c -e '^add_GotFocus' -e '^add_LostFocus')" 2
+
+# The engine's requests.
+answer() { log | sed -n "s/^answer $1 //p"; }
+body() { cat "$work/log.body-$1" 2>/dev/null || true; }
+page_headers='Access-Control-Allow-Origin: http://casement.localhost\nContent-Type: text/html\n'
+for request in 1 2; do
+  expect "request $request gets the start page" \
+    "$(answer "$request" | sed 's/ body-bytes=.*//')" "status=200 reason=\"OK\" headers=\"$page_headers\""
+  expect "request $request: the body is the build's start page" \
+    "$(cmp -s "$work/log.body-$request" "$page" && echo same || echo differs)" same
+done
+bridge_headers='Content-Type: application/json\nCasement-Response: MARKER\nAccess-Control-Allow-Origin: *\nAccess-Control-Expose-Headers: Casement-Response\n'
+expect "a remote page's bridge call is refused" \
+  "$(answer 3 | sed 's/ body-bytes=.*//')" "status=200 reason=\"OK\" headers=\"${bridge_headers/MARKER/error}\""
+expect "with the refusal text" "$(body 3)" '"Command plugin:app|version not allowed by ACL"'
+expect "the start page's bridge call is answered" \
+  "$(answer 4 | sed 's/ body-bytes=.*//')" "status=200 reason=\"OK\" headers=\"${bridge_headers/MARKER/ok}\""
+expect "with the version as a JSON string" "$(body 4 | grep -cE '^"[0-9]+\.[0-9]+\.[0-9]+"$' || true)" 1
+expect "a call with the wrong key gets no answer" \
+  "$(log | sed -n 's/^still without an answer: //p')" "[5 http://ipc.localhost/plugin%3Aapp%7Cversion]"
+expect "and one diagnostic line" "$(tr -d '\r' <"$work/err" | grep -ci 'key' || true)" 1
+expect "a remote page's message-channel call is refused" \
+  "$(log | grep '^ExecuteScript ' | grep -c 'Command plugin:window|inner_size not allowed by ACL' || true)" 1
+expect "a new window is handled without one" \
+  "$(log | grep -e '^NewWindowRequested' -e '^new window')" \
+  "NewWindowRequested put_Handled 1
+new window decided handled=1 new-window=none -> no window opens"
+[ "$failures" = 0 ]
