@@ -19,7 +19,19 @@ ULONG callCounting(void* object, int slot) {
     return (*static_cast<ReleaseMethod**>(object))[slot](object);
 }
 
+// The interface's name where the stand-in knows it, else its id.
 std::string idText(const GUID& id) {
+    const std::span<const KnownInterface> families[] = {
+        environmentChain,  controllerOptionsChain, controllerChain,  webviewChain,
+        settingsChain,     profileChain,           messageArgsChain, resourceRequestedArgsChain,
+        newWindowArgsChain};
+    for (const auto family : families) {
+        for (const KnownInterface& known : family) {
+            if (IsEqualGUID(id, known.id)) {
+                return known.name;
+            }
+        }
+    }
     char text[40];
     std::snprintf(text, sizeof(text), "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", id.Data1,
                   id.Data2, id.Data3, id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3],
