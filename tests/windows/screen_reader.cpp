@@ -3,8 +3,11 @@
 //   screen_reader main-windows    prints "main-windows N", the program windows that exist
 //   screen_reader webview-hosts   prints "webview-hosts N", the web view host windows in them
 //   screen_reader close-main      asks every program window to close (WM_CLOSE)
+//   screen_reader main-placement  prints "main-placement L T R B monitor L T R B", the
+//                                 program window's rectangle and its monitor's
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -35,6 +38,21 @@ int main(int argc, char** argv) {
             }
         }
         say(("webview-hosts " + std::to_string(count)).c_str());
+        return 0;
+    }
+    if (mode == "main-placement") {
+        const HWND window = FindWindowExW(nullptr, nullptr, L"casement-window", nullptr);
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& area = monitor.rcMonitor;
+        char line[160];
+        std::snprintf(line, sizeof(line), "main-placement %ld %ld %ld %ld monitor %ld %ld %ld %ld",
+                      rect.left, rect.top, rect.right, rect.bottom, area.left, area.top, area.right,
+                      area.bottom);
+        say(line);
         return 0;
     }
     if (mode == "close-main") {

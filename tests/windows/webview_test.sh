@@ -2,8 +2,8 @@
 # The program's whole road under Wine against the stand-in runtime: the web view is made in
 # the host child window, the settings, filters and scripts reach the runtime in order, the
 # start page loads, the engine's requests, messages, new-window and close requests are
-# answered as the host must, and closing the window ends the program with status 0 with
-# every runtime object released. With "older", the runtime offers only older interface
+# answered as the host must, a page's full screen takes the window's monitor, and closing
+# the window ends the program with status 0 with every runtime object released. With "older", the runtime offers only older interface
 # versions (environment 9, web view 12, settings 4) and the host must do without the rest.
 #   webview_test.sh WINE-ENV PREFIX READER PROGRAM LOADER START-PAGE SERVICE-HOST [older]
 set -euo pipefail
@@ -87,10 +87,31 @@ settle 5000
 message https://$service_host/app/?desktop=1 | {"cmd":"plugin:window|inner_size","callback":17,"error":18,"payload":{},"options":{"headers":{}},"__CASEMENT_INVOKE_KEY__":"$key"}
 wait 500
 new-window https://$service_host/elsewhere
+fullscreen on
+wait 500
+await full-screen-seen
+fullscreen off
+wait 500
+await window-back
 close-request
 wait 500
 SCENARIO
+before=$(read_screen main-placement)
 mv "$work/scenario.part" "$work/scenario"
+
+# A page element in full screen puts the window over its whole monitor; leaving it brings
+# the window back to where it was.
+if wait_for '^step await full-screen-seen' 60; then
+  during=$(read_screen main-placement)
+  touch "$work/scenario.full-screen-seen"
+  expect "full screen: the window covers its monitor" "$(cut -d' ' -f2-5 <<<"$during")" \
+    "$(cut -d' ' -f7-10 <<<"$during")"
+fi
+if wait_for '^step await window-back' 60; then
+  expect "full screen left: the window is back in its place" "$(read_screen main-placement)" \
+    "$before"
+  touch "$work/scenario.window-back"
+fi
 if ! wait_for '^scenario done' 60; then
   echo "FAIL the scenario did not finish"
   show_run
@@ -214,6 +235,9 @@ expect "a call with the wrong key gets no answer" \
 expect "and one diagnostic line" "$(tr -d '\r' <"$work/err" | grep -ci 'key' || true)" 1
 expect "a remote page's message-channel call is refused" \
   "$(log | grep '^ExecuteScript ' | grep -c 'Command plugin:window|inner_size not allowed by ACL' || true)" 1
+expect "the full-screen state is read at each change" \
+  "$(log | grep '^get_ContainsFullScreenElement')" "get_ContainsFullScreenElement -> 1
+get_ContainsFullScreenElement -> 0"
 expect "a new window is handled without one" \
   "$(log | grep -e '^NewWindowRequested' -e '^new window')" \
   "NewWindowRequested put_Handled 1

@@ -84,7 +84,18 @@ void settle(int milliseconds) {
     }
 }
 
-void play(const std::string& step) {
+// Waits up to a minute for the file to appear.
+bool waitForFile(const std::wstring& path) {
+    for (int waited = 0; GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; ++waited) {
+        if (waited == 1200) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+void play(const std::wstring& path, const std::string& step) {
     const std::size_t space = step.find(' ');
     const std::string command = step.substr(0, space);
     const std::string arguments = space == std::string::npos ? "" : trimmed(step.substr(space));
@@ -133,24 +144,25 @@ void play(const std::string& step) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(arguments)));
     } else if (command == "settle") {
         settle(std::stoi(arguments));
+    } else if (command == "await") {
+        if (!waitForFile(path + L"." + wide(arguments))) {
+            runOnUi([] { record("scenario: the test did not go on"); });
+        }
     } else {
         runOnUi([&] { record("scenario: unknown step"); });
     }
 }
 
 void run(std::wstring path) {
-    for (int waited = 0; GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; ++waited) {
-        if (waited == 1200) {
-            runOnUi([] { record("scenario: no file appeared"); });
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!waitForFile(path)) {
+        runOnUi([] { record("scenario: no file appeared"); });
+        return;
     }
     std::ifstream file{std::filesystem::path(path)};
     for (std::string line; std::getline(file, line);) {
         line = trimmed(line);
         if (!line.empty() && !line.starts_with('#')) {
-            play(line);
+            play(path, line);
         }
     }
     runOnUi([] { record("scenario done"); });

@@ -15,6 +15,8 @@ namespace vimlo::stand_in {
 //   wait MS                        lets the program run
 //   settle MS                      waits until every raised request has its answer, at
 //                                  most MS, then logs those still without one
+//   await NAME                     waits until the file "<scenario>.NAME" exists, so the
+//                                  test can look at the screen in between
 // Each step is logged as "step …" before it is played; "scenario done" ends the log.
 void startScenario();
 

@@ -308,6 +308,7 @@ HRESULT STDMETHODCALLTYPE WebView::getDocumentTitle(void* face, LPWSTR* title) {
 
 HRESULT STDMETHODCALLTYPE WebView::getContainsFullScreenElement(void* face, BOOL* contains) {
     *contains = self<WebView>(face)->containsFullScreen_;
+    record("get_ContainsFullScreenElement -> " + std::to_string(*contains));
     return S_OK;
 }
 
