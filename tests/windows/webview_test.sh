@@ -2,8 +2,9 @@
 # The program's whole road under Wine against the stand-in runtime: the web view is made in
 # the host child window, the settings, filters and scripts reach the runtime in order, the
 # start page loads, the engine's requests, messages, new-window and close requests are
-# answered as the host must, a page's full screen takes the window's monitor, and closing
-# the window ends the program with status 0 with every runtime object released. With "older", the runtime offers only older interface
+# answered as the host must, focus changes reach the page's listeners, a page's full screen
+# takes the window's monitor, and closing the window ends the program with status 0 with
+# every runtime object released. With "older", the runtime offers only older interface
 # versions (environment 9, web view 12, settings 4) and the host must do without the rest.
 #   webview_test.sh WINE-ENV PREFIX READER PROGRAM LOADER START-PAGE SERVICE-HOST [older]
 set -euo pipefail
@@ -83,7 +84,13 @@ request GET http://casement.localhost/missing/file.css?x=1#top
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: https://$service_host | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 11 | Casement-Error: 12 | body {}
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 13 | Casement-Error: 14 | body {}
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $wrong | Casement-Callback: 15 | Casement-Error: 16 | body {}
+request POST http://ipc.localhost/plugin%3Aevent%7Clisten | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 19 | Casement-Error: 20 | body {"event":"casement://blur","target":{"kind":"Any"},"handler":42}
+request POST http://ipc.localhost/plugin%3Aevent%7Clisten | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 21 | Casement-Error: 22 | body {"event":"casement://focus","target":{"kind":"Any"},"handler":43}
 settle 5000
+focus lost
+wait 300
+focus gained
+wait 300
 message https://$service_host/app/?desktop=1 | {"cmd":"plugin:window|inner_size","callback":17,"error":18,"payload":{},"options":{"headers":{}},"__CASEMENT_INVOKE_KEY__":"$key"}
 wait 500
 new-window https://$service_host/elsewhere
@@ -233,6 +240,13 @@ expect "with the version as a JSON string" "$(body 4 | grep -cE '^"[0-9]+\.[0-9]
 expect "a call with the wrong key gets no answer" \
   "$(log | sed -n 's/^still without an answer: //p')" "[5 http://ipc.localhost/plugin%3Aapp%7Cversion]"
 expect "and one diagnostic line" "$(tr -d '\r' <"$work/err" | grep -ci 'key' || true)" 1
+expect "the start page's listeners are registered" \
+  "$(answer 6 | grep -c 'Casement-Response: ok')$(answer 7 | grep -c 'Casement-Response: ok')" 11
+between() { log | sed -n "/^step $1/,/^step $2/p" | grep '^ExecuteScript ' | grep -c "$3" || true; }
+expect "the view losing the focus reaches the page as the window's blur" \
+  "$(between 'focus lost' 'focus gained' 'casement://blur')$(between 'focus lost' 'focus gained' 'casement://focus')" 10
+expect "the view gaining the focus reaches the page as the window's focus" \
+  "$(between 'focus gained' 'message' 'casement://focus')$(between 'focus gained' 'message' 'casement://blur')" 10
 expect "a remote page's message-channel call is refused" \
   "$(log | grep '^ExecuteScript ' | grep -c 'Command plugin:window|inner_size not allowed by ACL' || true)" 1
 expect "the full-screen state is read at each change" \
