@@ -217,6 +217,8 @@ expect "then the keyboard focus, programmatically" \
   "$(grep -c '^controller MoveFocus 0$' <<<"$after_navigation")" 1
 expect "the bounds are the host window's client area" \
   "$(log | sed -n 's/^controller put_Bounds //p' | tail -n 1)" "$size"
+expect "the host takes the drops from the engine's view" \
+  "$(log | grep -e '^engine drop target')" "engine drop target revoked"
 expect "focus changes are watched" \
   "$(log | grep -c -e '^add_GotFocus' -e '^add_LostFocus')" 2
 

@@ -1,5 +1,6 @@
 #include "controller.h"
 
+#include "drop_target.h"
 #include "event_args.h"
 #include "ui_thread.h"
 #include "webview.h"
@@ -66,6 +67,7 @@ Controller::Controller(HWND parent, WebView* webview)
                             bounds_.right - bounds_.left, bounds_.bottom - bounds_.top, parent_,
                             nullptr, windowClass.hInstance, nullptr);
     SetWindowLongPtrW(view_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    DropTarget::registerOn(view_);
     current = this;
 }
 
@@ -75,6 +77,7 @@ Controller::~Controller() {
     }
     if (view_ != nullptr) {
         SetWindowLongPtrW(view_, GWLP_USERDATA, 0);
+        DropTarget::withdrawFrom(view_);
         DestroyWindow(view_);
     }
     webview_->release();
@@ -94,6 +97,7 @@ LRESULT CALLBACK Controller::viewProcedure(HWND window, UINT message, WPARAM wPa
             });
         } else if (message == WM_DESTROY) {
             record("engine view window destroyed");
+            DropTarget::withdrawFrom(window);
             controller->view_ = nullptr;
         }
     }
@@ -244,6 +248,7 @@ HRESULT STDMETHODCALLTYPE Controller::close(void* face) {
     controller->webview_->close();
     if (controller->view_ != nullptr) {
         SetWindowLongPtrW(controller->view_, GWLP_USERDATA, 0);
+        DropTarget::withdrawFrom(controller->view_);
         DestroyWindow(controller->view_);
         controller->view_ = nullptr;
     }
