@@ -191,7 +191,7 @@ HRESULT STDMETHODCALLTYPE NewWindowArgs::getNewWindow(void* face, void** webview
     const HostObject& given = self<NewWindowArgs>(face)->newWindow_;
     *webview = given.get();
     if (given) {
-        HostObject(given).call(1);
+        static_cast<IUnknown*>(given.get())->AddRef();
     }
     return S_OK;
 }
