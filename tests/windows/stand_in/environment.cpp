@@ -15,7 +15,10 @@ Environment::Environment(std::string userDataFolder)
 void Environment::completeController(HWND parent, bool inPrivate, void* handler) {
     addRef();
     postToUi([this, parent, inPrivate, completion = HostObject(handler)] {
-        if (!IsWindow(parent)) {
+        if (environmentValue(L"VIMLO_STAND_IN_RUNTIME") == L"refuse-controller") {
+            record("controller refused: E_ABORT");
+            completion.call(3, E_ABORT, static_cast<void*>(nullptr));
+        } else if (!IsWindow(parent)) {
             record("controller refused: the parent window is gone");
             completion.call(3, HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE),
                             static_cast<void*>(nullptr));

@@ -7,6 +7,7 @@
 //                        environment with E_ABORT
 //   full                 a runtime with environment, controller and web view; the engine's
 //                        side is played from VIMLO_STAND_IN_SCENARIO (see scenario.h)
+//   refuse-controller    as full, but every controller is refused with E_ABORT
 // VIMLO_STAND_IN_VERSIONS cuts the interface versions offered (e.g. "webview=12").
 // The program's objects are read through the slot numbers of the published layout,
 // independently of the program's own declarations.
@@ -30,7 +31,7 @@ std::wstring runtimeMode() {
 
 bool runtimePresent() {
     const std::wstring mode = runtimeMode();
-    return mode == L"refuse-environment" || mode == L"full";
+    return mode == L"refuse-environment" || mode == L"full" || mode == L"refuse-controller";
 }
 
 std::string readText(const HostObject& object, int slot) {
@@ -125,7 +126,7 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
         return E_POINTER;
     }
     startUiThread();
-    const bool full = runtimeMode() == L"full";
+    const bool full = runtimeMode() != L"refuse-environment";
     const std::string folder = userDataFolder == nullptr ? "" : utf8(userDataFolder);
     // The completion handler's Invoke(HRESULT, environment) is slot 3.
     postToUi([completion = HostObject(handler), full, folder] {
@@ -143,7 +144,8 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
 
 // Every object handed out must have been released by the end of the process.
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_DETACH && runtimeMode() == L"full") {
+    if (reason == DLL_PROCESS_DETACH &&
+        (runtimeMode() == L"full" || runtimeMode() == L"refuse-controller")) {
         record("objects alive at exit: " + liveObjects());
     }
     return TRUE;

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The program under Wine with a runtime that makes the environment but refuses the
+# controller: the making of the web view fails with the engine's error, the program ends
+# by fail-fast and no window remains.
+#   controller_refused_test.sh WINE-ENV PREFIX READER PROGRAM LOADER
+set -euo pipefail
+wine_env=$1 prefix=$2 reader=$3 program=$4 loader=$5
+[ -n "${DISPLAY:-}" ] || { echo "controller_refused_test: needs an X display (DISPLAY)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/app"
+cp "$program" "$work/app/zorvel-vimlo.exe"
+cp "$loader" "$work/app/WebView2Loader.dll"
+export VIMLO_STAND_IN_LOG="Z:${work//\//\\}\\runtime.log" VIMLO_STAND_IN_RUNTIME=refuse-controller
+
+failures=0
+expect() {
+  if [ "$2" = "$3" ]; then echo "ok   $1"; else
+    echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
+}
+
+status=0
+timeout 60 "$wine_env" run "$prefix" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" ||
+  status=$?
+echo "  status $status; stderr:"
+sed 's/^/  /' "$work/err"
+tr -d '\r' <"$work/runtime.log" | cut -c1-200 | sed 's/^/  runtime: /'
+
+last=$(tr -d '\r' <"$work/err" | tail -n 1)
+expect "exit status is the fail-fast status" "$status" 9
+expect "the setup fails" "${last:0:21}" "Failed to setup app: "
+expect "with the engine's error" "$(grep -c '0x80004004' <<<"$last")" 1
+expect "the controller was asked for once" \
+  "$(tr -d '\r' <"$work/runtime.log" | grep -c -e '^CreateCoreWebView2Controller ' -e '^CreateCoreWebView2ControllerWithOptions ')" 1
+expect "no program window remains" \
+  "$("$wine_env" run "$prefix" "$reader" main-windows 2>/dev/null | tr -d '\r')" "main-windows 0"
+[ "$failures" = 0 ]
