@@ -92,6 +92,7 @@ wait 300
 focus gained
 wait 300
 message https://$service_host/app/?desktop=1 | {"cmd":"plugin:window|inner_size","callback":17,"error":18,"payload":{},"options":{"headers":{}},"__CASEMENT_INVOKE_KEY__":"$key"}
+navigate https://$service_host/app/?desktop=1
 message http://casement.localhost/ | {"cmd":"plugin:app|version","callback":23,"error":24,"payload":{},"options":{"headers":{}},"__CASEMENT_INVOKE_KEY__":"$key"}
 wait 500
 new-window https://$service_host/elsewhere
@@ -250,8 +251,11 @@ expect "the view losing the focus reaches the page as the window's blur" \
   "$(between 'focus lost' 'focus gained' 'casement://blur')$(between 'focus lost' 'focus gained' 'casement://focus')" 10
 expect "the view gaining the focus reaches the page as the window's focus" \
   "$(between 'focus gained' 'message' 'casement://focus')$(between 'focus gained' 'message' 'casement://blur')" 10
+expect "the page's own navigation to the service goes ahead" \
+  "$(log | grep -e '^navigation' | tail -n 1)" \
+  "navigation 2 to https://$service_host/app/?desktop=1 completed"
 # The frame that sent a message decides, not the address the web view shows (the start
-# page here).
+# page for the first, the service's application for the second).
 expect "a remote frame's message-channel call is refused" \
   "$(log | grep '^ExecuteScript ' | grep -c '_18.*Command plugin:window|inner_size not allowed by ACL' || true)" 1
 expect "the start page's message-channel call is answered through its callback" \

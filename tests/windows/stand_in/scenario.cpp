@@ -110,6 +110,12 @@ void play(const std::wstring& path, const std::string& step) {
                 webview->raiseMessage(parts[0], text);
             }
         });
+    } else if (command == "navigate") {
+        runOnUi([&] {
+            if (WebView* webview = currentWebView()) {
+                webview->raiseNavigation(arguments);
+            }
+        });
     } else if (command == "new-window") {
         runOnUi([&] {
             if (WebView* webview = currentWebView()) {

@@ -6,6 +6,7 @@ namespace vimlo::stand_in {
 // navigation has started; waits for the file to appear, so a test can write it after it
 // has read the log so far. One step per line:
 //   request METHOD URI [| Name: value]... [| body TEXT] [| context N]
+//   navigate URI                   the page goes to another address by itself
 //   message SOURCE | TEXT          a text posted through the message channel
 //   new-window URI                 a page asks for a new window
 //   close-request                  a page asks to close its window

@@ -145,6 +145,23 @@ void WebView::raiseRequest(const std::string& method, const std::string& uri, He
     args.args->handlersReturned();
 }
 
+// NavigationStarting, then (unless the host cancels) ContentLoading and NavigationCompleted.
+void WebView::raiseNavigation(const std::string& uri) {
+    const UINT64 id = ++lastNavigationId_;
+    const Owned<NavigationStartingArgs> starting{new NavigationStartingArgs(uri, id)};
+    event(navigationStarting).raise(face(), starting.face());
+    if (starting.args->cancelled()) {
+        record("navigation " + std::to_string(id) + " cancelled by the host");
+        return;
+    }
+    source_ = uri;
+    const Owned<ContentLoadingArgs> loading{new ContentLoadingArgs(id)};
+    event(contentLoading).raise(face(), loading.face());
+    const Owned<NavigationCompletedArgs> completed{new NavigationCompletedArgs(id)};
+    event(navigationCompleted).raise(face(), completed.face());
+    record("navigation " + std::to_string(id) + " to " + uri + " completed");
+}
+
 void WebView::raiseMessage(const std::string& source, const std::string& text) {
     const Owned<MessageArgs> args{new MessageArgs(source, text)};
     event(webMessageReceived).raise(face(), args.face());
@@ -193,29 +210,16 @@ HRESULT STDMETHODCALLTYPE WebView::getSource(void* face, LPWSTR* uri) {
     return S_OK;
 }
 
-// Loads the address: NavigationStarting, then (unless cancelled) ContentLoading and
-// NavigationCompleted, each from the message loop. The scenario starts with the first one.
+// Loads the address from the message loop. The scenario starts with the first navigation.
 HRESULT STDMETHODCALLTYPE WebView::navigate(void* face, LPCWSTR uri) {
     WebView* webview = self<WebView>(face);
     if (const HRESULT refused = webview->refuseWhenClosed("Navigate"); FAILED(refused)) {
         return refused;
     }
     record("Navigate " + shown(uri));
-    const std::string address = utf8(uri);
-    const UINT64 id = ++webview->lastNavigationId_;
     webview->addRef();
-    postToUi([webview, address, id] {
-        const Owned<NavigationStartingArgs> starting{new NavigationStartingArgs(address, id)};
-        webview->event(navigationStarting).raise(webview->face(), starting.face());
-        if (starting.args->cancelled()) {
-            record("navigation " + std::to_string(id) + " cancelled by the host");
-        } else {
-            webview->source_ = address;
-            const Owned<ContentLoadingArgs> loading{new ContentLoadingArgs(id)};
-            webview->event(contentLoading).raise(webview->face(), loading.face());
-            const Owned<NavigationCompletedArgs> completed{new NavigationCompletedArgs(id)};
-            webview->event(navigationCompleted).raise(webview->face(), completed.face());
-        }
+    postToUi([webview, address = utf8(uri)] {
+        webview->raiseNavigation(address);
         webview->release();
         startScenario();
     });

@@ -25,6 +25,7 @@ class WebView final : public ComObject {
     // The controller closed: the page is gone and every handler is let go.
     void close();
 
+    void raiseNavigation(const std::string& uri);
     void raiseRequest(const std::string& method, const std::string& uri, HeaderList headers,
                       std::string body, int context);
     void raiseMessage(const std::string& source, const std::string& text);
