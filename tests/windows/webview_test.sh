@@ -95,6 +95,7 @@ message https://$service_host/app/?desktop=1 | {"cmd":"plugin:window|inner_size"
 navigate https://$service_host/app/?desktop=1
 message http://casement.localhost/ | {"cmd":"plugin:app|version","callback":23,"error":24,"payload":{},"options":{"headers":{}},"__CASEMENT_INVOKE_KEY__":"$key"}
 wait 500
+title A page's own title
 new-window https://$service_host/elsewhere
 fullscreen on
 wait 500
@@ -133,6 +134,8 @@ expect "the page's close request leaves the window main" "$(read_screen main-win
   "main-windows 1"
 expect "the page's close request takes the web view's host window" \
   "$(read_screen webview-hosts)" "webview-hosts 0"
+expect "the window's title does not follow the page's" \
+  "$(xdotool search --name '^Zorvel Vimlo$' 2>/dev/null | wc -l)" 1
 expect "the engine's view went with it" "$(log | grep -c '^engine view window destroyed')" 1
 
 read_screen close-main
