@@ -17,9 +17,18 @@ struct GdiObjectDeleter {
 struct MemoryDcDeleter {
     void operator()(HDC dc) const { DeleteDC(dc); }
 };
+struct MenuDestroyer {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+struct AcceleratorTableDestroyer {
+    void operator()(HACCEL table) const { DestroyAcceleratorTable(table); }
+};
 
 using ScopedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
 using ScopedBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
 using ScopedMemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+using ScopedMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer>;
+using ScopedAcceleratorTable =
+    std::unique_ptr<std::remove_pointer_t<HACCEL>, AcceleratorTableDestroyer>;
 
 } // namespace vimlo
