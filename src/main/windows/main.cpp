@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include <objbase.h>
+#include <ole2.h>
 #include <shellapi.h>
 
 #include <string>
@@ -42,8 +42,9 @@ std::optional<vimlo::RuntimeInstallMode> testInstallMode() {
 int main() {
     // Before anything can make a window, so that every window gets the right scale.
     vimlo::declarePerMonitorDpiAwareness();
-    if (const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); FAILED(result)) {
-        vimlo::failFast("error while running Zorvel Vimlo: CoInitializeEx failed: " +
+    // Single-threaded COM with OLE on top: the web view's file drops need OLE drag and drop.
+    if (const HRESULT result = OleInitialize(nullptr); FAILED(result)) {
+        vimlo::failFast("error while running Zorvel Vimlo: OleInitialize failed: " +
                         vimlo::systemErrorMessage(static_cast<unsigned long>(result)));
     }
     std::vector<std::string> arguments = commandLineArguments();

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/user_folders.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
@@ -12,6 +14,7 @@
 #include "webview/webview2/runtime_folder.h"
 #include "webview/webview2/webview2_environment.h"
 #include "webview/webview2/webview2_loader.h"
+#include "webview/webview2/webview2_webview.h"
 #include "window/win32/default_window_icon.h"
 #include "window/win32/win32_event_loop.h"
 #include "window/win32/win32_window.h"
@@ -21,6 +24,31 @@ namespace {
 
 constexpr const char* runtimeNotInstalled =
     "runtime-not-installed: the WebView2 Runtime is not installed";
+
+// The window and its web view, as the window table holds them.
+class WindowsHostWindow final : public HostWindow {
+  public:
+    WindowsHostWindow(std::unique_ptr<Win32Window> window, std::unique_ptr<Webview2Webview> webview)
+        : window_(std::move(window)), view_(*window_), webview_(std::move(webview)) {}
+
+    Window& window() override { return view_; }
+    Webview& webview() override { return *webview_; }
+
+  private:
+    std::unique_ptr<Win32Window> window_;
+    Win32WindowView view_;
+    std::unique_ptr<Webview2Webview> webview_;
+};
+
+// What the window's and the web view's reports need, shared by their callbacks: the web
+// view exists only after its window, and focus comes both from the window and the engine.
+struct WindowLink {
+    Win32Window* window = nullptr;
+    Webview2Webview* webview = nullptr;
+    bool focused = false;
+    PhysicalSize lastSize;
+    PhysicalPosition lastPosition;
+};
 
 } // namespace
 
@@ -48,39 +76,111 @@ std::unique_ptr<EventLoop> WindowsPlatform::createEventLoop() {
 }
 
 std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& settings) {
-    WindowCallbacks callbacks;
     const std::string label = settings.label;
-    callbacks.destroyed = [&app, label] { app.windowDestroyed(label); };
+    auto link = std::make_shared<WindowLink>();
+    auto emit = [&app, label](std::string_view event, const nlohmann::json& payload) {
+        app.emit(event, payload, EventTarget{EventTarget::Kind::Window, label});
+    };
+    // The window hears of focus from its activation and from the engine: pages hear of
+    // each change once.
+    auto focusChanged = [link, emit](bool focused) {
+        if (link->focused != focused) {
+            link->focused = focused;
+            emit(focused ? "casement://focus" : "casement://blur", nullptr);
+        }
+    };
+
+    WindowCallbacks callbacks;
+    callbacks.resized = [link, emit](std::int32_t width, std::int32_t height) {
+        if (link->webview != nullptr) {
+            link->webview->fitToWindow();
+        }
+        const PhysicalSize size{static_cast<std::uint32_t>(width),
+                                static_cast<std::uint32_t>(height)};
+        if (size.width != link->lastSize.width || size.height != link->lastSize.height) {
+            link->lastSize = size;
+            emit("casement://resize", {{"width", size.width}, {"height", size.height}});
+        }
+    };
+    callbacks.moved = [link, emit](std::int32_t x, std::int32_t y) {
+        if (x != link->lastPosition.x || y != link->lastPosition.y) {
+            link->lastPosition = {x, y};
+            emit("casement://move", {{"x", x}, {"y", y}});
+        }
+    };
+    callbacks.focused = [link, focusChanged] {
+        focusChanged(true);
+        if (link->webview != nullptr) {
+            link->webview->takeFocus();
+        }
+    };
+    callbacks.blurred = [focusChanged] { focusChanged(false); };
+    callbacks.scaleChanged = [link, emit](double scaleFactor) {
+        RECT client{};
+        if (link->window != nullptr) {
+            GetClientRect(link->window->handle(), &client);
+        }
+        emit("casement://scale-change",
+             {{"scaleFactor", scaleFactor},
+              {"size",
+               {{"width", client.right - client.left}, {"height", client.bottom - client.top}}}});
+    };
+    callbacks.themeChanged = [emit](Theme theme) {
+        emit("casement://theme-changed", theme == Theme::Dark ? "dark" : "light");
+    };
+    callbacks.closeRequested = [emit] { emit("casement://close-requested", nullptr); };
+    callbacks.destroyed = [&app, label, link, emit] {
+        link->webview = nullptr;
+        emit("casement://destroyed", nullptr);
+        app.windowDestroyed(label);
+    };
+
     Win32WindowResult made = Win32Window::create(settings, app.record.defaultIcon, callbacks);
     if (!made.window) {
         return made.error;
     }
-    if (const std::string error = makeWebview(app, settings); !error.empty()) {
+    link->window = made.window.get();
+    Webview2Hooks hooks{[link](bool fullscreen) {
+                            if (link->window != nullptr) {
+                                link->window->setFullscreen(fullscreen);
+                            }
+                        },
+                        [focusChanged] { focusChanged(true); },
+                        [focusChanged] { focusChanged(false); }};
+    Webview2WebviewResult webview = makeWebview(app, settings, *made.window, std::move(hooks));
+    if (!webview.webview) {
         // The window goes by a posted message, after the caller has seen the error; with the
         // failure the process ends first, taking the window with it.
+        link->window = nullptr;
         app.loop->post([window = std::shared_ptr<Win32Window>(std::move(made.window))] {});
-        return error;
+        return webview.error;
     }
+    link->webview = webview.webview.get();
+    app.windows.add(
+        std::make_unique<WindowsHostWindow>(std::move(made.window), std::move(webview.webview)));
+    app.emit("casement://window-created", {{"label", label}});
     return {};
 }
 
-std::string WindowsPlatform::makeWebview(AppState& app, const WindowSettings& settings) {
+Webview2WebviewResult WindowsPlatform::makeWebview(AppState& app, const WindowSettings& settings,
+                                                   const Win32Window& window, Webview2Hooks hooks) {
     if (!runtimeInstalled_) {
         showMissingRuntimeDialog();
-        return runtimeNotInstalled;
+        return {nullptr, runtimeNotInstalled};
     }
     const ProfileFolderResult profile = makeProfileFolder(settings, app.record.config.identifier);
     if (!profile.error.empty()) {
-        return profile.error;
+        return {nullptr, profile.error};
     }
     if (!environments_.contains(profile.folder)) {
         EnvironmentResult environment = createEnvironment(profile.folder, settings);
         if (!environment.environment) {
-            return environment.error;
+            return {nullptr, environment.error};
         }
         environments_.emplace(profile.folder, std::move(environment.environment));
     }
-    return "the web view cannot be made: this build makes no controller yet";
+    return Webview2Webview::create(app, environments_.at(profile.folder).get(), window.handle(),
+                                   settings, window.theme(), std::move(hooks));
 }
 
 } // namespace vimlo

@@ -7,8 +7,11 @@
 #include "shell/host_platform.h"
 #include "webview/webview2/com_ptr.h"
 #include "webview/webview2/webview2_abi.h"
+#include "webview/webview2/webview2_webview.h"
 
 namespace vimlo {
+
+class Win32Window;
 
 // The program on Windows: Win32 windows with WebView2 web views.
 class WindowsPlatform final : public HostPlatform {
@@ -25,8 +28,9 @@ class WindowsPlatform final : public HostPlatform {
     std::string createWindow(AppState& app, const WindowSettings& settings) override;
 
   private:
-    // Makes the web view inside the window; returns the error, or empty.
-    std::string makeWebview(AppState& app, const WindowSettings& settings);
+    // Makes the web view inside the window.
+    Webview2WebviewResult makeWebview(AppState& app, const WindowSettings& settings,
+                                      const Win32Window& window, Webview2Hooks hooks);
 
     std::optional<RuntimeInstallMode> installModeOverride_;
     bool runtimeInstalled_ = false;

@@ -13,6 +13,7 @@
 #include "webview/webview2/browser_arguments.h"
 #include "webview/webview2/callback_handler.h"
 #include "webview/webview2/environment_options.h"
+#include "webview/webview2/message_wait.h"
 #include "webview/webview2/webview2_loader.h"
 
 namespace vimlo {
@@ -109,18 +110,8 @@ EnvironmentResult createEnvironment(const std::string& profileFolder,
     if (FAILED(started)) {
         return {{}, "the engine environment could not be made: " + hresultText(started)};
     }
-    MSG message{};
-    while (!waiting->completed) {
-        const BOOL received = GetMessageW(&message, nullptr, 0, 0);
-        if (received <= 0) {
-            // A quit request belongs to the outer loop: hand it back and give up here.
-            if (received == 0) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-            }
-            return {{}, "the engine environment could not be made: the message loop ended"};
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+    if (!runMessagesUntil([&waiting] { return waiting->completed; })) {
+        return {{}, "the engine environment could not be made: the message loop ended"};
     }
     return waiting->made;
 }

@@ -107,6 +107,31 @@ Win32WindowResult Win32Window::create(const WindowSettings& settings,
     return {std::move(window), {}};
 }
 
+void Win32Window::setFullscreen(bool fullscreen) {
+    if (window_ == nullptr || fullscreen == fullscreen_) {
+        return;
+    }
+    if (fullscreen) {
+        placementBeforeFullscreen_.length = sizeof(WINDOWPLACEMENT);
+        GetWindowPlacement(window_, &placementBeforeFullscreen_);
+        styleBeforeFullscreen_ = GetWindowLongPtrW(window_, GWL_STYLE);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+        fullscreen_ = true;
+        SetWindowLongPtrW(window_, GWL_STYLE, styleBeforeFullscreen_ & ~WS_OVERLAPPEDWINDOW);
+        const RECT& area = monitor.rcMonitor;
+        SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        return;
+    }
+    fullscreen_ = false;
+    SetWindowLongPtrW(window_, GWL_STYLE, styleBeforeFullscreen_);
+    SetWindowPlacement(window_, &placementBeforeFullscreen_);
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+}
+
 double Win32Window::scaleFactor() const {
     return window_ == nullptr
                ? 1.0
@@ -227,6 +252,107 @@ void Win32Window::followSystemTheme() {
     if (callbacks_.themeChanged) {
         callbacks_.themeChanged(theme_);
     }
+}
+
+PhysicalPosition Win32WindowView::innerPosition() const {
+    POINT origin{0, 0};
+    if (window_.handle() != nullptr) {
+        ClientToScreen(window_.handle(), &origin);
+    }
+    return {origin.x, origin.y};
+}
+
+PhysicalPosition Win32WindowView::outerPosition() const {
+    RECT outer{};
+    if (window_.handle() != nullptr) {
+        GetWindowRect(window_.handle(), &outer);
+    }
+    return {outer.left, outer.top};
+}
+
+PhysicalSize Win32WindowView::innerSize() const {
+    RECT client{};
+    if (window_.handle() != nullptr) {
+        GetClientRect(window_.handle(), &client);
+    }
+    return {static_cast<std::uint32_t>(client.right - client.left),
+            static_cast<std::uint32_t>(client.bottom - client.top)};
+}
+
+PhysicalSize Win32WindowView::outerSize() const {
+    RECT outer{};
+    if (window_.handle() != nullptr) {
+        GetWindowRect(window_.handle(), &outer);
+    }
+    return {static_cast<std::uint32_t>(outer.right - outer.left),
+            static_cast<std::uint32_t>(outer.bottom - outer.top)};
+}
+
+std::string Win32WindowView::title() const {
+    if (window_.handle() == nullptr) {
+        return {};
+    }
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window_.handle())), L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window_.handle(), text.data(), static_cast<int>(text.size() + 1))));
+    return narrow(text);
+}
+
+bool Win32WindowView::isMaximized() const {
+    return window_.handle() != nullptr && IsZoomed(window_.handle());
+}
+
+bool Win32WindowView::isMinimized() const {
+    return window_.handle() != nullptr && IsIconic(window_.handle());
+}
+
+bool Win32WindowView::isFocused() const {
+    return window_.handle() != nullptr && GetForegroundWindow() == window_.handle();
+}
+
+bool Win32WindowView::isVisible() const {
+    return window_.handle() != nullptr && IsWindowVisible(window_.handle());
+}
+
+bool Win32WindowView::isClosable() const {
+    if (window_.handle() == nullptr) {
+        return false;
+    }
+    const HMENU system = GetSystemMenu(window_.handle(), FALSE);
+    if (system == nullptr) {
+        return false;
+    }
+    const UINT state = GetMenuState(system, SC_CLOSE, MF_BYCOMMAND);
+    return state != static_cast<UINT>(-1) && (state & (MF_DISABLED | MF_GRAYED)) == 0;
+}
+
+bool Win32WindowView::isEnabled() const {
+    return window_.handle() != nullptr && IsWindowEnabled(window_.handle());
+}
+
+bool Win32WindowView::isAlwaysOnTop() const {
+    return window_.handle() != nullptr &&
+           (GetWindowLongPtrW(window_.handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+std::string Win32WindowView::theme() const {
+    return window_.theme() == Theme::Dark ? "dark" : "light";
+}
+
+void Win32WindowView::toggleMaximize() {
+    if (window_.handle() != nullptr) {
+        ShowWindow(window_.handle(), IsZoomed(window_.handle()) ? SW_RESTORE : SW_MAXIMIZE);
+    }
+}
+
+// The menu model is kept for the services; this window shows no native menu of it yet.
+void Win32WindowView::refreshMenu() {}
+
+void Win32WindowView::popupMenu(std::shared_ptr<MenuEntry>, std::optional<PhysicalPosition>) {}
+
+bool Win32WindowView::hasStyle(LONG_PTR flag) const {
+    return window_.handle() != nullptr &&
+           (GetWindowLongPtrW(window_.handle(), GWL_STYLE) & flag) == flag;
 }
 
 } // namespace vimlo

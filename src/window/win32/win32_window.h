@@ -11,6 +11,7 @@
 #include "config/window_settings.h"
 #include "window/rgba_image.h"
 #include "window/win32/gdi_handles.h"
+#include "window/window.h"
 
 namespace vimlo {
 
@@ -50,9 +51,14 @@ class Win32Window {
 
     // Null once the window has been destroyed.
     HWND handle() const { return window_; }
+    const std::string& label() const { return settings_.label; }
     double scaleFactor() const;
     // The theme the title bar shows: the setting's, or the system's app mode.
     Theme theme() const { return theme_; }
+    bool isFullscreen() const { return fullscreen_; }
+    // Full screen on the window's monitor; leaving it restores the size, place and frame
+    // the window had before.
+    void setFullscreen(bool fullscreen);
 
   private:
     Win32Window(const WindowSettings& settings, WindowCallbacks callbacks);
@@ -67,6 +73,51 @@ class Win32Window {
     HWND window_ = nullptr;
     ScopedIcon icon_;
     Theme theme_ = Theme::Light;
+    bool fullscreen_ = false;
+    WINDOWPLACEMENT placementBeforeFullscreen_{};
+    LONG_PTR styleBeforeFullscreen_ = 0;
+};
+
+// The window as the host's services see it: live values read from the system (physical
+// pixels), and the menu model the services gave it. Once the window is gone the values
+// are empty.
+class Win32WindowView final : public Window {
+  public:
+    explicit Win32WindowView(Win32Window& window) : window_(window) {}
+
+    const std::string& label() const override { return window_.label(); }
+    double scaleFactor() const override { return window_.scaleFactor(); }
+    PhysicalPosition innerPosition() const override;
+    PhysicalPosition outerPosition() const override;
+    PhysicalSize innerSize() const override;
+    PhysicalSize outerSize() const override;
+    std::string title() const override;
+    bool isFullscreen() const override { return window_.isFullscreen(); }
+    bool isMaximized() const override;
+    bool isMinimized() const override;
+    bool isFocused() const override;
+    bool isVisible() const override;
+    bool isDecorated() const override { return hasStyle(WS_CAPTION); }
+    bool isResizable() const override { return hasStyle(WS_THICKFRAME); }
+    bool isMaximizable() const override { return hasStyle(WS_MAXIMIZEBOX); }
+    bool isMinimizable() const override { return hasStyle(WS_MINIMIZEBOX); }
+    bool isClosable() const override;
+    bool isEnabled() const override;
+    bool isAlwaysOnTop() const override;
+    std::string theme() const override;
+    void setFullscreen(bool fullscreen) override { window_.setFullscreen(fullscreen); }
+    void toggleMaximize() override;
+
+    void setMenu(std::shared_ptr<MenuEntry> menu) override { menu_ = std::move(menu); }
+    std::shared_ptr<MenuEntry> menu() const override { return menu_; }
+    void refreshMenu() override;
+    void popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<PhysicalPosition> at) override;
+
+  private:
+    bool hasStyle(LONG_PTR flag) const;
+
+    Win32Window& window_;
+    std::shared_ptr<MenuEntry> menu_;
 };
 
 } // namespace vimlo

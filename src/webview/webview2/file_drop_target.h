@@ -1,0 +1,58 @@
+#pragma once
+
+#include <windows.h>
+
+#include <oleidl.h>
+
+#include <atomic>
+#include <functional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "webview/webview2/com_ptr.h"
+
+namespace vimlo {
+
+// COM interfaces have no virtual destructor; see webview2_abi.h.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+// The host's drop target over the web view: it reports drags of files as the shell's drag
+// events (positions in client pixels of `area`) and always takes the drop itself, so no
+// file ever reaches the page or is opened by the engine.
+class FileDropTarget final : public IDropTarget {
+  public:
+    using Report = std::function<void(std::string_view event, const nlohmann::json& payload)>;
+
+    static ComPtr<IDropTarget> make(HWND area, Report report);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
+                                        DWORD* effect) override;
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
+    HRESULT STDMETHODCALLTYPE DragLeave() override;
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point,
+                                   DWORD* effect) override;
+
+  private:
+    FileDropTarget(HWND area, Report report) : area_(area), report_(std::move(report)) {}
+    ~FileDropTarget() = default;
+    nlohmann::json position(POINTL point) const;
+
+    HWND area_;
+    Report report_;
+    std::atomic<ULONG> references_{1};
+};
+
+#pragma GCC diagnostic pop
+
+// Puts `target` in place of the drop targets of `root` and of every window below it, which
+// include the engine's own.
+void takeOverDrops(HWND root, IDropTarget* target);
+// Takes the drop targets off `root` and the windows below it.
+void releaseDrops(HWND root);
+
+} // namespace vimlo

@@ -1,0 +1,77 @@
+#include "webview/webview2/host_child_window.h"
+
+#include "platform/win32/system_error.h"
+
+namespace vimlo {
+namespace {
+
+// A repeated registration of the same class fails harmlessly.
+bool registerHostClass(WNDPROC procedure) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = HostChildWindow::className;
+    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+} // namespace
+
+HostChildWindow::~HostChildWindow() {
+    destroy();
+}
+
+std::string HostChildWindow::create(HWND parent) {
+    if (!registerHostClass(&HostChildWindow::procedure)) {
+        return "RegisterClassExW failed: " + systemErrorMessage(GetLastError());
+    }
+    RECT client{};
+    GetClientRect(parent, &client);
+    const HWND made = CreateWindowExW(0, className, L"", WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0,
+                                      0, client.right - client.left, client.bottom - client.top,
+                                      parent, nullptr, GetModuleHandleW(nullptr), this);
+    if (made == nullptr) {
+        return "CreateWindowExW failed: " + systemErrorMessage(GetLastError());
+    }
+    SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return {};
+}
+
+RECT HostChildWindow::fitToParent() {
+    RECT client{};
+    if (window_ == nullptr) {
+        return client;
+    }
+    GetClientRect(GetParent(window_), &client);
+    SetWindowPos(window_, nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return client;
+}
+
+void HostChildWindow::destroy() {
+    if (window_ != nullptr) {
+        DestroyWindow(window_);
+    }
+}
+
+LRESULT CALLBACK HostChildWindow::procedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self =
+            static_cast<HostChildWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else if (message == WM_NCDESTROY) {
+        if (auto* self =
+                reinterpret_cast<HostChildWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+            self->window_ = nullptr;
+        }
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace vimlo

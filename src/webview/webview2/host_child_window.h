@@ -1,0 +1,35 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace vimlo {
+
+// The child window of class `casement-webview-host` that holds the engine's controller and
+// fills its parent's client area.
+class HostChildWindow {
+  public:
+    static constexpr const wchar_t* className = L"casement-webview-host";
+
+    HostChildWindow() = default;
+    ~HostChildWindow();
+    HostChildWindow(const HostChildWindow&) = delete;
+    HostChildWindow& operator=(const HostChildWindow&) = delete;
+
+    // Makes the window at 0,0 with the parent's client size, on top of the parent's other
+    // children; returns the error, or empty.
+    std::string create(HWND parent);
+    // Null once the window is gone, with its parent or by destroy().
+    HWND handle() const { return window_; }
+    // Takes the parent's client size again; returns the new client rectangle.
+    RECT fitToParent();
+    void destroy();
+
+  private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND window_ = nullptr;
+};
+
+} // namespace vimlo

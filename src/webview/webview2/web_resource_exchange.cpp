@@ -1,0 +1,106 @@
+#include "webview/webview2/web_resource_exchange.h"
+
+#include <objbase.h>
+#include <shlwapi.h>
+
+#include "http/header_text.h"
+#include "platform/win32/wide_text.h"
+#include "webview/webview2/com_ptr.h"
+
+namespace vimlo {
+namespace {
+
+std::string readStream(IStream* stream) {
+    std::string body;
+    if (stream == nullptr) {
+        return body;
+    }
+    char buffer[65536];
+    for (;;) {
+        ULONG got = 0;
+        const HRESULT result = stream->Read(buffer, sizeof buffer, &got);
+        body.append(buffer, got);
+        if (FAILED(result) || result == S_FALSE || got == 0) {
+            return body;
+        }
+    }
+}
+
+HeaderList readHeaders(ICoreWebView2HttpRequestHeaders* headers) {
+    HeaderList read;
+    ComPtr<ICoreWebView2HttpHeadersCollectionIterator> iterator;
+    if (headers == nullptr || FAILED(headers->GetIterator(iterator.put())) || !iterator) {
+        return read;
+    }
+    BOOL hasCurrent = FALSE;
+    while (SUCCEEDED(iterator->get_HasCurrentHeader(&hasCurrent)) && hasCurrent) {
+        LPWSTR name = nullptr;
+        LPWSTR value = nullptr;
+        const HRESULT result = iterator->GetCurrentHeader(&name, &value);
+        std::string nameText = takeEngineText(result, name);
+        std::string valueText = takeEngineText(result, value);
+        if (SUCCEEDED(result)) {
+            read.push_back({std::move(nameText), std::move(valueText)});
+        }
+        BOOL hasNext = FALSE;
+        if (FAILED(iterator->MoveNext(&hasNext)) || !hasNext) {
+            break;
+        }
+    }
+    return read;
+}
+
+} // namespace
+
+std::string takeEngineText(HRESULT result, LPWSTR text) {
+    std::string taken = SUCCEEDED(result) && text != nullptr ? narrow(text) : std::string();
+    CoTaskMemFree(text);
+    return taken;
+}
+
+HttpRequest readWebResourceRequest(ICoreWebView2WebResourceRequest* request) {
+    HttpRequest read;
+    LPWSTR text = nullptr;
+    HRESULT result = request->get_Uri(&text);
+    read.url = takeEngineText(result, text);
+    text = nullptr;
+    result = request->get_Method(&text);
+    read.method = takeEngineText(result, text);
+    if (read.method.empty()) {
+        read.method = "GET";
+    }
+    ComPtr<ICoreWebView2HttpRequestHeaders> headers;
+    if (SUCCEEDED(request->get_Headers(headers.put()))) {
+        read.headers = readHeaders(headers.get());
+    }
+    ComPtr<IStream> content;
+    if (SUCCEEDED(request->get_Content(content.put()))) {
+        read.body = readStream(content.get());
+    }
+    return read;
+}
+
+HRESULT putWebResourceResponse(ICoreWebView2Environment* environment,
+                               ICoreWebView2WebResourceRequestedEventArgs* event,
+                               const HttpResponse& response) {
+    ComPtr<IStream> body;
+    if (!response.body.empty()) {
+        body = ComPtr<IStream>::adopt(
+            SHCreateMemStream(reinterpret_cast<const BYTE*>(response.body.data()),
+                              static_cast<UINT>(response.body.size())));
+        if (!body) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    const std::wstring reason = widen(reasonPhrase(response.status));
+    const std::wstring headers = widen(headerBlock(response.headers));
+    ComPtr<ICoreWebView2WebResourceResponse> answer;
+    const HRESULT made = environment->CreateWebResourceResponse(
+        body.get(), response.status, reason.c_str(), headers.c_str(), answer.put());
+    if (FAILED(made)) {
+        return made;
+    }
+    return event->put_Response(answer.get());
+}
+
+} // namespace vimlo

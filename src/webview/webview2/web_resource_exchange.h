@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "http/http_message.h"
+#include "webview/webview2/webview2_abi.h"
+
+namespace vimlo {
+
+// Text the engine hands out and the caller frees with CoTaskMemFree, as UTF-8; empty when
+// the call fails.
+std::string takeEngineText(HRESULT result, LPWSTR text);
+
+// The engine's request as the host's request: method, address as the engine gives it,
+// headers in the engine's order, and the whole body.
+HttpRequest readWebResourceRequest(ICoreWebView2WebResourceRequest* request);
+
+// Puts the host's response on the request event: body as a memory stream (none when
+// empty), status, its reason phrase and the header lines.
+HRESULT putWebResourceResponse(ICoreWebView2Environment* environment,
+                               ICoreWebView2WebResourceRequestedEventArgs* event,
+                               const HttpResponse& response);
+
+} // namespace vimlo

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <windows.h>
+
+#include <ole2.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "access/gate.h"
+#include "config/window_settings.h"
+#include "content/local_origin.h"
+#include "http/http_message.h"
+#include "services/menu_model.h"
+#include "shell/bridge_router.h"
+#include "webview/webview.h"
+#include "webview/webview2/com_ptr.h"
+#include "webview/webview2/host_child_window.h"
+#include "webview/webview2/webview2_abi.h"
+
+namespace vimlo {
+
+struct AppState;
+
+// What the web view tells its window.
+struct Webview2Hooks {
+    std::function<void(bool fullscreen)> fullscreenChanged;
+    std::function<void()> focused;
+    std::function<void()> blurred;
+};
+
+// One request of the engine waiting for the host's answer.
+struct EngineRequest {
+    ComPtr<ICoreWebView2Environment> environment;
+    ComPtr<ICoreWebView2WebResourceRequestedEventArgs> event;
+    ComPtr<ICoreWebView2Deferral> deferral; // none when the engine gave no deferral
+
+    // Puts the response on the request and lets the engine go on; on the main thread only.
+    void finish(const HttpResponse& response) const;
+};
+
+class Webview2Webview;
+
+struct Webview2WebviewResult {
+    std::unique_ptr<Webview2Webview> webview;
+    std::string error;
+};
+
+// The WebView2 web view of a window: controller in a host child window, engine settings,
+// injected scripts, the bridge transports, new-window and close requests, full screen,
+// focus and file drops. Made and used on the main thread only.
+class Webview2Webview final : public Webview {
+  public:
+    // Makes the web view inside `parent` and navigates to the window's first address.
+    static Webview2WebviewResult create(AppState& app, ICoreWebView2Environment* environment,
+                                        HWND parent, const WindowSettings& settings, Theme theme,
+                                        Webview2Hooks hooks);
+    ~Webview2Webview() override;
+    Webview2Webview(const Webview2Webview&) = delete;
+    Webview2Webview& operator=(const Webview2Webview&) = delete;
+
+    const std::string& label() const override { return label_; }
+    const std::string& windowLabel() const override { return windowLabel_; }
+    bool isAlive() const override { return alive_; }
+    PhysicalPosition position() const override;
+    PhysicalSize size() const override;
+    void evaluateScript(const std::string& script) override;
+    // Copy, Cut, Paste, SelectAll, Undo and Redo, as the page's editing commands.
+    void runEditingCommand(PredefinedAction action);
+
+    // The host window and the engine follow the window's client area.
+    void fitToWindow();
+    // Moves the keyboard focus into the page.
+    void takeFocus();
+
+  private:
+    // Answers that worker threads finish: kept on the main thread, reached by number.
+    struct PendingAnswers {
+        std::map<std::uint64_t, EngineRequest> waiting;
+        std::uint64_t next = 0;
+    };
+
+    Webview2Webview(AppState& app, ICoreWebView2Environment* environment,
+                    const WindowSettings& settings, Webview2Hooks hooks);
+    std::string make(HWND parent, const WindowSettings& settings, Theme theme);
+    std::string createController(bool incognito);
+    void preferColorScheme(Theme theme);
+    std::string installHandlers();
+    std::string installRequestRouting();
+    std::string addDocumentScript(const std::string& script);
+    std::string navigate(const std::string& address);
+    void installDropHandling();
+
+    // A handler object whose Invoke calls `method` while this web view lives.
+    template <typename Interface, typename... Args>
+    ComPtr<Interface> bind(const GUID& iid, void (Webview2Webview::*method)(Args...));
+
+    void onWebResourceRequested(ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* event);
+    void onWebMessage(ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* event);
+    void onNewWindow(ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* event);
+    void onCloseRequested(ICoreWebView2*, IUnknown*);
+    void onTitleChanged(ICoreWebView2*, IUnknown*);
+    void onNavigationStarting(ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*);
+    void onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*);
+    void onNavigationCompleted(ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*);
+    void onFullscreenChanged(ICoreWebView2*, IUnknown*);
+    void onGotFocus(ICoreWebView2Controller*, IUnknown*);
+    void onLostFocus(ICoreWebView2Controller*, IUnknown*);
+
+    void answerContent(EngineRequest request, std::string address);
+    void answerBridge(EngineRequest request, ICoreWebView2WebResourceRequest* engineRequest,
+                      std::string address);
+    void holdDroppedCall(EngineRequest request);
+    void releaseDroppedCalls();
+    WebviewLabels labels() const { return {windowLabel_, label_}; }
+
+    AppState& app_;
+    std::string label_;
+    std::string windowLabel_;
+    LocalOrigin origin_;
+    Gate gate_;
+    BridgeRouter router_;
+    Webview2Hooks hooks_;
+    ComPtr<ICoreWebView2Environment> environment_;
+    HostChildWindow host_;
+    ComPtr<ICoreWebView2Controller> controller_;
+    ComPtr<ICoreWebView2> webview_;
+    ComPtr<IDropTarget> dropTarget_;
+    bool alive_ = true;
+    std::shared_ptr<PendingAnswers> pending_ = std::make_shared<PendingAnswers>();
+    // Calls dropped for a wrong key get no answer; their requests are let go when the page
+    // that made them is gone, and the oldest first when a page keeps sending such calls.
+    std::deque<EngineRequest> unanswered_;
+    // Cleared when the web view goes, so that late engine callbacks find nothing to call.
+    std::shared_ptr<Webview2Webview*> self_ = std::make_shared<Webview2Webview*>(this);
+};
+
+} // namespace vimlo
