@@ -33,8 +33,8 @@ DecodedImage failure(const std::string& what, HRESULT result) {
     return {std::nullopt, "not a valid image: " + what + " (" + code + ")"};
 }
 
-// The frame to show: the first, or of an icon's images the one with the most pixels (the
-// first of equal ones), as gdk-pixbuf picks on Linux.
+// The frame to show: the first, or of an icon's images the one with the most pixels and of
+// equal ones the last, as gdk-pixbuf picks on Linux.
 HRESULT chooseFrame(IWICBitmapDecoder& decoder, ImageFormat format,
                     ComPtr<IWICBitmapFrameDecode>& chosen) {
     UINT count = 0;
@@ -59,7 +59,7 @@ HRESULT chooseFrame(IWICBitmapDecoder& decoder, ImageFormat format,
             return result;
         }
         const std::uint64_t pixels = std::uint64_t{width} * height;
-        if (!chosen || pixels > chosenPixels) {
+        if (!chosen || pixels >= chosenPixels) {
             chosen = frame;
             chosenPixels = pixels;
         }

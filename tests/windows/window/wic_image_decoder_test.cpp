@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -179,7 +180,10 @@ TEST(WicImageDecoder, TheProgramsImagesMatchAnIndependentDecoder) {
         const std::string reference = readFile(c.reference);
         ASSERT_EQ(reference.size(), std::size_t{c.side} * c.side * 4);
         const std::string pixels(decoded.image->pixels.begin(), decoded.image->pixels.end());
-        EXPECT_TRUE(pixels == reference) << "pixels differ from ImageMagick's";
+        ASSERT_EQ(pixels.size(), reference.size());
+        const auto differsAt = std::size_t(
+            std::mismatch(pixels.begin(), pixels.end(), reference.begin()).first - pixels.begin());
+        EXPECT_EQ(differsAt, pixels.size()) << "pixels differ from ImageMagick's from this byte";
         // Not only transparency: the artwork has opaque pixels in the middle.
         EXPECT_EQ(pixelAt(*decoded.image, c.side / 2, c.side / 2).a, 255);
     }
@@ -203,6 +207,10 @@ TEST(WicImageDecoder, IconsGiveTheirLargestImageWithAlphaKept) {
          fill48},
         {"largest between",
          {cornerImage(16, fill16), cornerImage(32, fill32), cornerImage(16, fill16)},
+         32,
+         fill32},
+        {"of equal sizes the last",
+         {cornerImage(16, fill16), cornerImage(32, fill48), cornerImage(32, fill32)},
          32,
          fill32},
         {"one image", {cornerImage(16, fill16)}, 16, fill16},
