@@ -421,15 +421,17 @@ TEST_F(MenuTest, TheBarOutlivingItsWindowIsLetGo) {
     window_ = nullptr;
 }
 
-// Presses keys in the popup's own message loop once it is shown.
+// Presses keys in the popup's own message loop once it is shown, and notes where it is.
 std::vector<WORD> popupKeys;
 HWND popupOwner = nullptr;
 RECT popupRect{};
+HMENU popupShown = nullptr;
 
 void CALLBACK pressPopupKeys(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     if (HWND shown = FindWindowW(L"#32768", nullptr)) {
         GetWindowRect(shown, &popupRect);
+        popupShown = reinterpret_cast<HMENU>(SendMessageW(shown, MN_GETHMENU, 0, 0));
     }
     for (const WORD key : popupKeys) {
         PostMessageW(popupOwner, WM_KEYDOWN, key, 1);
@@ -466,6 +468,50 @@ TEST_F(MenuTest, APopupActsOnTheChosenItem) {
         EXPECT_EQ(popupRect.top, expectedCorner.y);
     }
     EXPECT_TRUE(first->checked) << "a check item in a popup flips too";
+}
+
+bool bitmapAlive(HBITMAP bitmap) {
+    BITMAP info{};
+    return GetObjectW(bitmap, sizeof(info), &info) != 0;
+}
+
+TEST_F(MenuTest, MenusAndTheirBitmapsAreReleasedOnEveryPath) {
+    SampleMenu sample;
+    constexpr std::size_t pictureIndex = 3;
+
+    HMENU built = nullptr;
+    HBITMAP builtBitmap = nullptr;
+    {
+        const NativeMenu menu = NativeMenu::build(*sample.file, NativeMenuKind::Popup);
+        built = menu.handle();
+        builtBitmap = readMenu(built)[pictureIndex].bitmap;
+        ASSERT_TRUE(bitmapAlive(builtBitmap));
+    }
+    EXPECT_FALSE(IsMenu(built));
+    EXPECT_FALSE(bitmapAlive(builtBitmap));
+
+    menus_->setBar(sample.bar);
+    const HMENU barFile = readMenu(GetMenu(window_))[0].submenu;
+    const HBITMAP barBitmap = readMenu(barFile)[pictureIndex].bitmap;
+    ASSERT_TRUE(bitmapAlive(barBitmap));
+    menus_->refresh();
+    EXPECT_FALSE(IsMenu(barFile)) << "submenus go with the bar";
+    EXPECT_FALSE(bitmapAlive(barBitmap));
+
+    popupOwner = window_;
+    popupKeys = {VK_ESCAPE};
+    popupShown = nullptr;
+    SetTimer(nullptr, 0, 200, pressPopupKeys);
+    menus_->popup(sample.file, std::nullopt);
+    ASSERT_NE(popupShown, nullptr);
+    EXPECT_FALSE(IsMenu(popupShown)) << "the popup goes once it closed";
+
+    // The window takes its bar with it; the bitmaps are ours to free.
+    const HBITMAP lastBitmap = readMenu(readMenu(GetMenu(window_))[0].submenu)[pictureIndex].bitmap;
+    DestroyWindow(window_);
+    window_ = nullptr;
+    menus_.reset();
+    EXPECT_FALSE(bitmapAlive(lastBitmap));
 }
 
 } // namespace
