@@ -1,6 +1,7 @@
 # Where `cmake --install` puts the program and what a desktop needs to show it: the desktop
 # entry, the icons in the hicolor theme, the AppStream metadata, the man page and the licence.
-# The Windows build installs flat, as its zip is unpacked beside the loader DLL.
+# The Windows build installs flat: the program looks for the WebView2 loader DLL in its own
+# folder, where the zip is unpacked.
 include(GNUInstallDirs)
 set(VIMLO_PACKAGING_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
