@@ -28,9 +28,12 @@ constexpr const char* runtimeNotInstalled =
 // The window and its web view, as the window table holds them.
 class WindowsHostWindow final : public HostWindow {
   public:
-    WindowsHostWindow(std::unique_ptr<Win32Window> window, std::unique_ptr<Webview2Webview> webview)
-        : window_(std::move(window)), view_(*window_), webview_(std::move(webview)) {}
+    WindowsHostWindow(std::unique_ptr<Win32Window> window, MainThread& mainThread,
+                      WindowMenuHooks menuHooks, std::unique_ptr<Webview2Webview> webview)
+        : window_(std::move(window)), view_(*window_, mainThread, std::move(menuHooks)),
+          webview_(std::move(webview)) {}
 
+    Win32WindowView& view() { return view_; }
     Window& window() override { return view_; }
     Webview& webview() override { return *webview_; }
 
@@ -44,6 +47,7 @@ class WindowsHostWindow final : public HostWindow {
 // view exists only after its window, and focus comes both from the window and the engine.
 struct WindowLink {
     Win32Window* window = nullptr;
+    Win32WindowView* view = nullptr;
     Webview2Webview* webview = nullptr;
     bool focused = false;
     PhysicalSize lastSize;
@@ -76,6 +80,9 @@ std::unique_ptr<EventLoop> WindowsPlatform::createEventLoop() {
 }
 
 std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& settings) {
+    // The services reach the desktop and the image decoder through the app.
+    app.desktop = &desktop_;
+    app.imageDecoder = &imageDecoder_;
     const std::string label = settings.label;
     auto link = std::make_shared<WindowLink>();
     auto emit = [&app, label](std::string_view event, const nlohmann::json& payload) {
@@ -129,8 +136,12 @@ std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& s
         emit("casement://theme-changed", theme == Theme::Dark ? "dark" : "light");
     };
     callbacks.closeRequested = [emit] { emit("casement://close-requested", nullptr); };
+    callbacks.command = [link](WPARAM wParam, LPARAM lParam) {
+        return link->view != nullptr && link->view->handleCommand(wParam, lParam);
+    };
     callbacks.destroyed = [&app, label, link, emit] {
         link->webview = nullptr;
+        link->view = nullptr;
         emit("casement://destroyed", nullptr);
         app.windowDestroyed(label);
     };
@@ -156,8 +167,18 @@ std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& s
         return webview.error;
     }
     link->webview = webview.webview.get();
-    app.windows.add(
-        std::make_unique<WindowsHostWindow>(std::move(made.window), std::move(webview.webview)));
+    WindowMenuHooks menuHooks{[&app](const MenuEntry& item) { app.emit(menuEventName, item.id); },
+                              [&app, link](PredefinedAction action) {
+                                  if (action == PredefinedAction::Quit) {
+                                      app.loop->quit(0);
+                                  } else if (link->webview != nullptr) {
+                                      link->webview->runEditingCommand(action);
+                                  }
+                              }};
+    auto host = std::make_unique<WindowsHostWindow>(
+        std::move(made.window), *app.loop, std::move(menuHooks), std::move(webview.webview));
+    link->view = &host->view();
+    app.windows.add(std::move(host));
     app.emit("casement://window-created", {{"label", label}});
     return {};
 }

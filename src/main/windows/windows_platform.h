@@ -8,6 +8,8 @@
 #include "webview/webview2/com_ptr.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_webview.h"
+#include "window/win32/wic_image_decoder.h"
+#include "window/win32/win32_desktop.h"
 
 namespace vimlo {
 
@@ -36,6 +38,8 @@ class WindowsPlatform final : public HostPlatform {
     bool runtimeInstalled_ = false;
     // One engine environment per profile folder, shared by the web views that use it.
     std::map<std::string, ComPtr<ICoreWebView2Environment>> environments_;
+    Win32Desktop desktop_;
+    WicImageDecoder imageDecoder_;
 };
 
 } // namespace vimlo

@@ -205,6 +205,11 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         DestroyWindow(window_);
         return 0;
+    case WM_COMMAND:
+        if (callbacks_.command && callbacks_.command(wParam, lParam)) {
+            return 0;
+        }
+        break;
     case WM_DESTROY:
         if (callbacks_.destroyed) {
             callbacks_.destroyed();
@@ -252,6 +257,71 @@ void Win32Window::followSystemTheme() {
     if (callbacks_.themeChanged) {
         callbacks_.themeChanged(theme_);
     }
+}
+
+Win32WindowView::Win32WindowView(Win32Window& window, MainThread& mainThread, WindowMenuHooks hooks)
+    : window_(window), mainThread_(mainThread), hooks_(std::move(hooks)),
+      menus_(std::make_shared<WindowMenus>(
+          window.handle(), MenuActions{[this](const MenuEntry& item) { hooks_.activated(item); },
+                                       [this](const MenuEntry& item) { runPredefined(item); }})) {}
+
+bool Win32WindowView::handleCommand(WPARAM wParam, LPARAM lParam) {
+    return menus_->handleCommand(wParam, lParam);
+}
+
+void Win32WindowView::popupMenu(std::shared_ptr<MenuEntry> menu,
+                                std::optional<PhysicalPosition> at) {
+    std::optional<POINT> point;
+    if (at) {
+        point = POINT{at->x, at->y};
+    }
+    mainThread_.post([menus = std::weak_ptr<WindowMenus>(menus_), menu = std::move(menu), point] {
+        if (const std::shared_ptr<WindowMenus> live = menus.lock()) {
+            live->popup(menu, point);
+        }
+    });
+}
+
+void Win32WindowView::runPredefined(const MenuEntry& item) {
+    const HWND handle = window_.handle();
+    switch (item.action) {
+    case PredefinedAction::Minimize:
+        if (handle != nullptr) {
+            ShowWindow(handle, SW_MINIMIZE);
+        }
+        return;
+    case PredefinedAction::Maximize:
+        toggleMaximize();
+        return;
+    case PredefinedAction::Fullscreen:
+        setFullscreen(!isFullscreen());
+        return;
+    case PredefinedAction::CloseWindow:
+        if (handle != nullptr) {
+            PostMessageW(handle, WM_CLOSE, 0, 0);
+        }
+        return;
+    case PredefinedAction::About:
+        showAbout(item.about);
+        return;
+    default:
+        hooks_.predefined(item.action);
+        return;
+    }
+}
+
+void Win32WindowView::showAbout(const AboutMetadata& about) {
+    std::string text = about.name.value_or("");
+    for (const auto* line : {&about.version, &about.comments, &about.copyright, &about.website}) {
+        if (*line) {
+            text += (text.empty() ? "" : "\n") + **line;
+        }
+    }
+    for (const std::string& author : about.authors) {
+        text += (text.empty() ? "" : "\n") + author;
+    }
+    const std::wstring caption = widen("About " + about.name.value_or(title()));
+    MessageBoxW(window_.handle(), widen(text).c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 PhysicalPosition Win32WindowView::innerPosition() const {
@@ -344,11 +414,6 @@ void Win32WindowView::toggleMaximize() {
         ShowWindow(window_.handle(), IsZoomed(window_.handle()) ? SW_RESTORE : SW_MAXIMIZE);
     }
 }
-
-// The menu model is kept for the services; this window shows no native menu of it yet.
-void Win32WindowView::refreshMenu() {}
-
-void Win32WindowView::popupMenu(std::shared_ptr<MenuEntry>, std::optional<PhysicalPosition>) {}
 
 bool Win32WindowView::hasStyle(LONG_PTR flag) const {
     return window_.handle() != nullptr &&

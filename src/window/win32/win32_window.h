@@ -9,8 +9,10 @@
 #include <string>
 
 #include "config/window_settings.h"
+#include "shell/main_thread.h"
 #include "window/rgba_image.h"
 #include "window/win32/gdi_handles.h"
+#include "window/win32/win32_menu.h"
 #include "window/window.h"
 
 namespace vimlo {
@@ -25,6 +27,8 @@ struct WindowCallbacks {
     std::function<void(Theme theme)> themeChanged;
     std::function<void()> closeRequested;
     std::function<void()> destroyed;
+    // WM_COMMAND; true when it was handled.
+    std::function<bool(WPARAM wParam, LPARAM lParam)> command;
 };
 
 class Win32Window;
@@ -78,12 +82,21 @@ class Win32Window {
     LONG_PTR styleBeforeFullscreen_ = 0;
 };
 
+// What the window's menu items ask of its owner: page items are reported, and the
+// predefined actions that are not the window's own (Quit, the editing commands) are run.
+struct WindowMenuHooks {
+    std::function<void(const MenuEntry& item)> activated;
+    std::function<void(PredefinedAction action)> predefined;
+};
+
 // The window as the host's services see it: live values read from the system (physical
-// pixels), and the menu model the services gave it. Once the window is gone the values
-// are empty.
+// pixels), and its native menus. Once the window is gone the values are empty.
 class Win32WindowView final : public Window {
   public:
-    explicit Win32WindowView(Win32Window& window) : window_(window) {}
+    Win32WindowView(Win32Window& window, MainThread& mainThread, WindowMenuHooks hooks);
+
+    // The window's WM_COMMAND: true when it was a menu item of the window's bar.
+    bool handleCommand(WPARAM wParam, LPARAM lParam);
 
     const std::string& label() const override { return window_.label(); }
     double scaleFactor() const override { return window_.scaleFactor(); }
@@ -108,16 +121,22 @@ class Win32WindowView final : public Window {
     void setFullscreen(bool fullscreen) override { window_.setFullscreen(fullscreen); }
     void toggleMaximize() override;
 
-    void setMenu(std::shared_ptr<MenuEntry> menu) override { menu_ = std::move(menu); }
-    std::shared_ptr<MenuEntry> menu() const override { return menu_; }
-    void refreshMenu() override;
+    void setMenu(std::shared_ptr<MenuEntry> menu) override { menus_->setBar(std::move(menu)); }
+    std::shared_ptr<MenuEntry> menu() const override { return menus_->bar(); }
+    void refreshMenu() override { menus_->refresh(); }
+    // Shown once the current message is handled: the popup runs a modal loop of its own,
+    // which must not run inside the engine's callbacks.
     void popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<PhysicalPosition> at) override;
 
   private:
     bool hasStyle(LONG_PTR flag) const;
+    void runPredefined(const MenuEntry& item);
+    void showAbout(const AboutMetadata& about);
 
     Win32Window& window_;
-    std::shared_ptr<MenuEntry> menu_;
+    MainThread& mainThread_;
+    WindowMenuHooks hooks_;
+    std::shared_ptr<WindowMenus> menus_;
 };
 
 } // namespace vimlo
