@@ -1,6 +1,7 @@
 #include "services/image_decoder.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vimlo {
 namespace {
@@ -29,38 +30,63 @@ std::optional<std::uint64_t> pngPixels(std::string_view bytes) {
     return std::uint64_t(bigEndian32(bytes, 16)) * bigEndian32(bytes, 20);
 }
 
-// An icon holds images of up to 256 x 256 by its directory, but each image's own header
-// (a PNG's, or a bitmap's with twice the height for its mask) is what decoders believe.
-std::optional<std::uint64_t> icoPixels(std::string_view bytes) {
+// One image of an icon as its directory entry and its own header describe it.
+struct IconImage {
+    std::uint64_t directoryPixels = 0;
+    // From the image's own header (a PNG's, or a bitmap's with twice the height for its
+    // mask), which is what decoders believe; none when the header is cut short.
+    std::optional<std::uint64_t> headerPixels;
+    // The image's bytes as the entry bounds them, cut at the end of the file.
+    std::string_view data;
+};
+
+// The icon's images in directory order, or nullopt when the directory is cut short.
+std::optional<std::vector<IconImage>> iconImages(std::string_view bytes) {
     if (bytes.size() < 6) {
         return std::nullopt;
     }
     const std::uint32_t count = littleEndian(bytes, 4, 2);
-    std::uint64_t largest = 0;
+    std::vector<IconImage> images;
     for (std::uint32_t index = 0; index < count; ++index) {
         const std::size_t entry = 6 + std::size_t(index) * 16;
         if (entry + 16 > bytes.size()) {
             return std::nullopt;
         }
+        IconImage image;
         const std::uint32_t width = std::uint8_t(bytes[entry]) ? std::uint8_t(bytes[entry]) : 256;
         const std::uint32_t height =
             std::uint8_t(bytes[entry + 1]) ? std::uint8_t(bytes[entry + 1]) : 256;
-        largest = std::max(largest, std::uint64_t(width) * height);
+        image.directoryPixels = std::uint64_t(width) * height;
         const std::uint32_t offset = littleEndian(bytes, entry + 12, 4);
-        if (offset >= bytes.size()) {
-            continue;
+        if (offset < bytes.size()) {
+            // The header is read past the entry's stated size: a decoder may do the same.
+            const std::string_view rest = bytes.substr(offset);
+            image.data = rest.substr(0, littleEndian(bytes, entry + 8, 4));
+            if (sniffImageFormat(rest) == ImageFormat::Png) {
+                image.headerPixels = pngPixels(rest);
+            } else if (rest.size() >= 12) {
+                const auto bitmapWidth = std::int32_t(littleEndian(rest, 4, 4));
+                const auto bitmapHeight = std::int32_t(littleEndian(rest, 8, 4));
+                const std::uint64_t w =
+                    bitmapWidth < 0 ? 0u - std::uint64_t(bitmapWidth) : bitmapWidth;
+                const std::uint64_t h =
+                    bitmapHeight < 0 ? 0u - std::uint64_t(bitmapHeight) : bitmapHeight;
+                image.headerPixels = w * (h / 2);
+            }
         }
-        const std::string_view image = bytes.substr(offset);
-        if (sniffImageFormat(image) == ImageFormat::Png) {
-            largest = std::max(largest, pngPixels(image).value_or(0));
-        } else if (image.size() >= 12) {
-            const auto bitmapWidth = std::int32_t(littleEndian(image, 4, 4));
-            const auto bitmapHeight = std::int32_t(littleEndian(image, 8, 4));
-            const std::uint64_t w = bitmapWidth < 0 ? 0u - std::uint64_t(bitmapWidth) : bitmapWidth;
-            const std::uint64_t h =
-                bitmapHeight < 0 ? 0u - std::uint64_t(bitmapHeight) : bitmapHeight;
-            largest = std::max(largest, w * (h / 2));
-        }
+        images.push_back(image);
+    }
+    return images;
+}
+
+std::optional<std::uint64_t> icoPixels(std::string_view bytes) {
+    const auto images = iconImages(bytes);
+    if (!images) {
+        return std::nullopt;
+    }
+    std::uint64_t largest = 0;
+    for (const IconImage& image : *images) {
+        largest = std::max({largest, image.directoryPixels, image.headerPixels.value_or(0)});
     }
     return largest;
 }
@@ -69,6 +95,24 @@ std::optional<std::uint64_t> icoPixels(std::string_view bytes) {
 
 std::optional<std::uint64_t> declaredPixels(std::string_view bytes, ImageFormat format) {
     return format == ImageFormat::Png ? pngPixels(bytes) : icoPixels(bytes);
+}
+
+std::optional<std::string_view> pngInIcon(std::string_view bytes) {
+    const auto images = iconImages(bytes);
+    if (!images || images->empty()) {
+        return std::nullopt;
+    }
+    const IconImage* shown = &images->front();
+    for (const IconImage& image : *images) {
+        if (image.headerPixels.value_or(image.directoryPixels) >=
+            shown->headerPixels.value_or(shown->directoryPixels)) {
+            shown = &image;
+        }
+    }
+    if (sniffImageFormat(shown->data) != ImageFormat::Png) {
+        return std::nullopt;
+    }
+    return shown->data;
 }
 
 std::optional<ImageFormat> sniffImageFormat(std::string_view bytes) {

@@ -25,6 +25,10 @@ inline constexpr std::uint64_t maxDecodedPixels = std::uint64_t(1) << 26;
 // or nullopt when the headers are cut short.
 std::optional<std::uint64_t> declaredPixels(std::string_view bytes, ImageFormat format);
 
+// The PNG stream of the image an icon shows (its largest, the last of equal ones) when that
+// image is stored as PNG, or nullopt. Not every icon decoder reads PNG inside icons.
+std::optional<std::string_view> pngInIcon(std::string_view bytes);
+
 struct DecodedImage {
     std::optional<RgbaImage> image;
     std::string error;

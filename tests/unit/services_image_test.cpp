@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "services/image_decoder.h"
 #include "services/image_resource.h"
 #include "services_fixture.h"
@@ -100,6 +105,46 @@ TEST(ImageChecks, TheDeclaredSizeIsReadBeforeAnythingIsDecoded) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(declaredPixels(c.bytes, c.format), c.pixels) << c.bytes.size();
+    }
+}
+
+// An icon directory whose entries point at the images, stored one after another.
+std::string icoOf(const std::vector<std::pair<std::uint8_t, std::string>>& images) {
+    std::string directory =
+        littleEndian(0, 2) + littleEndian(1, 2) + littleEndian(std::uint32_t(images.size()), 2);
+    std::string data;
+    const std::size_t start = 6 + 16 * images.size();
+    for (const auto& [size, image] : images) {
+        directory += std::string(2, char(size)) + std::string(2, '\0') + littleEndian(1, 2) +
+                     littleEndian(32, 2) + littleEndian(std::uint32_t(image.size()), 4) +
+                     littleEndian(std::uint32_t(start + data.size()), 4);
+        data += image;
+    }
+    return directory + data;
+}
+
+TEST(ImageChecks, TheImageAnIconShowsIsFoundWhenItIsStoredAsPng) {
+    const std::string small = pngStart(16, 16) + "small";
+    const std::string large = pngStart(32, 32) + "large";
+    const std::string later = pngStart(32, 32) + "later";
+    struct Case {
+        std::string icon;
+        std::optional<std::string> png;
+    };
+    const Case cases[] = {
+        {icoOf({{16, bitmapHeader(16, 32)}, {32, large}}), large},
+        {icoOf({{32, large}, {16, small}}), large},
+        {icoOf({{32, large}, {32, later}}), later}, // of equal sizes, the last
+        {icoOf({{16, small}, {48, bitmapHeader(48, 96)}}), std::nullopt},
+        // The image's own header decides its size, not the directory.
+        {icoOf({{16, large}, {32, small}}), large},
+        {icoOf({{32, large + "cut"}}).substr(0, 22 + large.size()), large},
+        {icoOf({{16, small}}).substr(0, 20), std::nullopt},
+        {icoOf({}), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto png = pngInIcon(c.icon);
+        EXPECT_EQ(png ? std::optional<std::string>(*png) : std::nullopt, c.png) << c.icon.size();
     }
 }
 

@@ -16,6 +16,13 @@ std::string takeMessage(GError* error, const char* fallback) {
 } // namespace
 
 DecodedImage PixbufImageDecoder::decode(std::string_view bytes, ImageFormat format) const {
+    // gdk-pixbuf's icon loader refuses images stored as PNG, which most icons made today use.
+    if (format == ImageFormat::Ico) {
+        if (const auto png = pngInIcon(bytes)) {
+            bytes = *png;
+            format = ImageFormat::Png;
+        }
+    }
     GError* error = nullptr;
     GObjectPtr<GdkPixbufLoader> loader(
         gdk_pixbuf_loader_new_with_type(format == ImageFormat::Png ? "png" : "ico", &error));

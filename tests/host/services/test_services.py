@@ -28,13 +28,22 @@ def png(width, height, rgba):
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def ico(size, bgra):
-    """An icon file with one 32-bit bitmap image of one colour."""
+def icon_bitmap(size, bgra):
+    """An icon's 32-bit bitmap image of one colour, with its mask."""
     mask_row = ((size + 31) // 32) * 4
-    bitmap = (struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-              + bytes(bgra) * size * size + b"\0" * mask_row * size)
-    return (struct.pack("<HHH", 0, 1, 1)
-            + struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(bitmap), 6 + 16) + bitmap)
+    return (struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+            + bytes(bgra) * size * size + b"\0" * mask_row * size)
+
+
+def ico(images):
+    """An icon file holding (size, image bytes) entries, a bitmap's or a PNG's each."""
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    data = b""
+    for size, image in images:
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image),
+                                 6 + 16 * len(images) + len(data))
+        data += image
+    return directory + data
 
 
 class ServicesTest(HostCase):
@@ -46,7 +55,9 @@ class ServicesTest(HostCase):
         app_data = self.data_home / IDENTIFIER
         app_data.mkdir(parents=True)
         (app_data / "picture.png").write_bytes(png(5, 4, (255, 0, 0, 255)))
-        (app_data / "icon.ico").write_bytes(ico(16, (255, 0, 0, 255)))
+        # Most icons made today store their largest image as PNG.
+        (app_data / "icon.ico").write_bytes(ico([(16, icon_bitmap(16, (255, 0, 0, 255))),
+                                                 (32, png(32, 32, (0, 0, 255, 255)))]))
         self.service.start()
         self.running = self.program(SERVICES_PROGRAM, data_home=self.data_home)
         self.window = self.running.wait_window()
@@ -181,7 +192,7 @@ class ServicesTest(HostCase):
         self.assertEqual(self.resolved("image from byte array size"), {"width": 3, "height": 2})
         self.rejected("image from broken bytes", "invalid args `bytes`")
         self.assertEqual(self.resolved("image from path size"), {"width": 5, "height": 4})
-        self.assertEqual(self.resolved("image from icon size"), {"width": 16, "height": 16})
+        self.assertEqual(self.resolved("image from icon size"), {"width": 32, "height": 32})
         self.rejected("image from missing path", "invalid args `path`")
         self.rejected("image too many bytes", "invalid args `rgba`")
         self.rejected("resources unknown", "invalid args `rid`")
