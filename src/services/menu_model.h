@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,14 @@ class MenuEntry final : public Resource {
     bool contains(const MenuEntry* other) const;
     // The entry with `wantedId` below this one (depth first), or nullptr.
     std::shared_ptr<MenuEntry> findById(std::string_view wantedId) const;
+};
+
+// What activated items do: page items are reported, predefined ones are acted on by the
+// window's owner (editing commands to the web view, Minimize/Maximize/Fullscreen/
+// CloseWindow to the window, Quit to the app, About as a dialog).
+struct MenuActions {
+    std::function<void(const MenuEntry&)> activated;
+    std::function<void(const MenuEntry&)> predefined;
 };
 
 // Names pages use for kinds and predefined items.

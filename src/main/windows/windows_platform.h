@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/host_platform.h"
-#include "webview/webview2/com_ptr.h"
+#include "platform/win32/com_ptr.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_webview.h"
 #include "window/win32/wic_image_decoder.h"

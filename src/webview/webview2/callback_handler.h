@@ -3,7 +3,7 @@
 #include <atomic>
 #include <functional>
 
-#include "webview/webview2/com_ptr.h"
+#include "platform/win32/com_ptr.h"
 
 namespace vimlo {
 

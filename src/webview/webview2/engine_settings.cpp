@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/win32/wide_text.h"
-#include "webview/webview2/com_ptr.h"
+#include "platform/win32/com_ptr.h"
 #include "webview/webview2/webview2_environment.h"
 
 namespace vimlo {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "webview/webview2/com_ptr.h"
+#include "platform/win32/com_ptr.h"
 
 namespace vimlo {
 

@@ -5,7 +5,7 @@
 
 #include "http/header_text.h"
 #include "platform/win32/wide_text.h"
-#include "webview/webview2/com_ptr.h"
+#include "platform/win32/com_ptr.h"
 
 namespace vimlo {
 namespace {

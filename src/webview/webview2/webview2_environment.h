@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/window_settings.h"
-#include "webview/webview2/com_ptr.h"
+#include "platform/win32/com_ptr.h"
 #include "webview/webview2/webview2_abi.h"
 
 namespace vimlo {

@@ -18,7 +18,7 @@
 #include "services/menu_model.h"
 #include "shell/bridge_router.h"
 #include "webview/webview.h"
-#include "webview/webview2/com_ptr.h"
+#include "platform/win32/com_ptr.h"
 #include "webview/webview2/host_child_window.h"
 #include "webview/webview2/webview2_abi.h"
 

@@ -2,18 +2,11 @@
 
 #include <gtk/gtk.h>
 
-#include <functional>
 #include <memory>
 
 #include "services/menu_model.h"
 
 namespace vimlo {
-
-// What activated items do: page items are reported, predefined ones act on the window.
-struct MenuActions {
-    std::function<void(const MenuEntry&)> activated;
-    std::function<void(const MenuEntry&)> predefined;
-};
 
 // Native GTK menus built from the portable model. The widgets keep the entries they show
 // alive; `actions` must outlive them. Accelerators go into `accelerators` when given.

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "webview/webview2/com_ptr.h"
+#include "platform/win32/com_ptr.h"
 
 namespace vimlo {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,14 +10,6 @@
 #include "window/win32/gdi_handles.h"
 
 namespace vimlo {
-
-// What activated items do: page items are reported, predefined ones are acted on by the
-// window's owner (editing commands to the web view, Minimize/Maximize/Fullscreen/
-// CloseWindow to the window, Quit to every window, About as a dialog).
-struct MenuActions {
-    std::function<void(const MenuEntry&)> activated;
-    std::function<void(const MenuEntry&)> predefined;
-};
 
 enum class NativeMenuKind { Bar, Popup };
 
