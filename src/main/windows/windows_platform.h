@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/host_platform.h"
 #include "platform/win32/com_ptr.h"
+#include "shell/host_platform.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_webview.h"
 #include "window/win32/wic_image_decoder.h"

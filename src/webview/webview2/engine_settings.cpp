@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/win32/wide_text.h"
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/wide_text.h"
 #include "webview/webview2/webview2_environment.h"
 
 namespace vimlo {

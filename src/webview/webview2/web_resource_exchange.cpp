@@ -4,8 +4,8 @@
 #include <shlwapi.h>
 
 #include "http/header_text.h"
-#include "platform/win32/wide_text.h"
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/wide_text.h"
 
 namespace vimlo {
 namespace {

@@ -15,10 +15,10 @@
 #include "config/window_settings.h"
 #include "content/local_origin.h"
 #include "http/http_message.h"
+#include "platform/win32/com_ptr.h"
 #include "services/menu_model.h"
 #include "shell/bridge_router.h"
 #include "webview/webview.h"
-#include "platform/win32/com_ptr.h"
 #include "webview/webview2/host_child_window.h"
 #include "webview/webview2/webview2_abi.h"
 
