@@ -4,21 +4,16 @@
 # by fail-fast and no window remains.
 #   controller_refused_test.sh WINE-ENV PREFIX READER PROGRAM LOADER
 set -euo pipefail
+source "$(dirname "$0")/checks.sh"
 wine_env=$1 prefix=$2 reader=$3 program=$4 loader=$5
 [ -n "${DISPLAY:-}" ] || { echo "controller_refused_test: needs an X display (DISPLAY)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/app"
-cp "$program" "$work/app/zorvel-vimlo.exe"
-cp "$loader" "$work/app/WebView2Loader.dll"
-export VIMLO_STAND_IN_LOG="Z:${work//\//\\}\\runtime.log" VIMLO_STAND_IN_RUNTIME=refuse-controller
+make_app_folder "$work/app" "$program" "$loader"
+export VIMLO_STAND_IN_LOG VIMLO_STAND_IN_RUNTIME=refuse-controller
+VIMLO_STAND_IN_LOG=$(windows_path "$work/runtime.log")
 
-failures=0
-expect() {
-  if [ "$2" = "$3" ]; then echo "ok   $1"; else
-    echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
-}
 
 status=0
 timeout 60 "$wine_env" run "$prefix" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" ||

@@ -3,6 +3,7 @@
 # on the link opens the address in the browser and the dialog stays until OK is clicked.
 #   dialog_test.sh WINE-ENV PREFIX PROBE
 set -euo pipefail
+source "$(dirname "$0")/checks.sh"
 wine_env=$1 prefix=$2 probe=$3
 [ -n "${DISPLAY:-}" ] || { echo "dialog_test: needs an X display (DISPLAY)" >&2; exit 1; }
 
@@ -25,11 +26,6 @@ export VIMLO_BROWSER_RECORD="$work/browser-record"
 "$wine_env" run "$prefix" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers \
   /d "$work/browser" /f >/dev/null
 
-failures=0
-expect() {
-  if [ "$2" = "$3" ]; then echo "ok   $1"; else
-    echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
-}
 fact() { tr -d '\r' <"$work/out" | sed -n "s/^$1 //p"; }
 
 show_dialog() {

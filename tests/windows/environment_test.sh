@@ -6,21 +6,16 @@
 # program ends the same way with the file system's error, before any environment is asked.
 #   environment_test.sh WINE-ENV PREFIX READER PROGRAM LOADER
 set -euo pipefail
+source "$(dirname "$0")/checks.sh"
 wine_env=$1 prefix=$2 reader=$3 program=$4 loader=$5
 [ -n "${DISPLAY:-}" ] || { echo "environment_test: needs an X display (DISPLAY)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/app"
-cp "$program" "$work/app/zorvel-vimlo.exe"
-cp "$loader" "$work/app/WebView2Loader.dll"
-export VIMLO_STAND_IN_LOG="Z:${work//\//\\}\\loader.log" VIMLO_STAND_IN_RUNTIME=refuse-environment
+make_app_folder "$work/app" "$program" "$loader"
+export VIMLO_STAND_IN_LOG VIMLO_STAND_IN_RUNTIME=refuse-environment
+VIMLO_STAND_IN_LOG=$(windows_path "$work/loader.log")
 
-failures=0
-expect() {
-  if [ "$2" = "$3" ]; then echo "ok   $1"; else
-    echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
-}
 
 profile="$prefix/drive_c/users/$(id -un)/AppData/Local/com.zorvel.vimlo"
 rm -rf "$profile"

@@ -7,6 +7,7 @@
 # PRESET is the variable's value at start ("-" for unset); EXPECTED is what the loader must
 # see, where "@/" stands for the program's folder in Windows form.
 set -euo pipefail
+source "$(dirname "$0")/checks.sh"
 wine_env=$1 prefix=$2 reader=$3 program=$4 loader=${5:-} preset=${6:--} expected=${7:-}
 [ -n "${DISPLAY:-}" ] || { echo "program_test: needs an X display (DISPLAY)" >&2; exit 1; }
 
@@ -18,10 +19,7 @@ finish() {
 }
 trap finish EXIT
 
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-mkdir "$work/app"
-cp "$program" "$work/app/zorvel-vimlo.exe"
-[ -n "$loader" ] && cp "$loader" "$work/app/WebView2Loader.dll"
+make_app_folder "$work/app" "$program" "$loader"
 export VIMLO_STAND_IN_LOG
 VIMLO_STAND_IN_LOG=$(windows_path "$work/loader.log")
 if [ "$preset" = - ]; then
@@ -30,11 +28,6 @@ else
   export WEBVIEW2_BROWSER_EXECUTABLE_FOLDER="$preset"
 fi
 
-failures=0
-expect() {
-  if [ "$2" = "$3" ]; then echo "ok   $1"; else
-    echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
-}
 read_screen() { "$wine_env" run "$prefix" "$reader" "$@" 2>/dev/null | tr -d '\r'; }
 
 "$wine_env" run "$prefix" "$work/app/zorvel-vimlo.exe" --any argument >"$work/out" 2>"$work/err" &

@@ -8,6 +8,7 @@
 # versions (environment 9, web view 12, settings 4) and the host must do without the rest.
 #   webview_test.sh WINE-ENV PREFIX READER PROGRAM LOADER START-PAGE SERVICE-HOST [older]
 set -euo pipefail
+source "$(dirname "$0")/checks.sh"
 wine_env=$1 prefix=$2 reader=$3 program=$4 loader=$5 page=$6 service_host=$7
 runtime=${8:-current}
 [ -n "${DISPLAY:-}" ] || { echo "webview_test: needs an X display (DISPLAY)" >&2; exit 1; }
@@ -20,10 +21,7 @@ finish() {
 }
 trap finish EXIT
 
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-mkdir "$work/app"
-cp "$program" "$work/app/zorvel-vimlo.exe"
-cp "$loader" "$work/app/WebView2Loader.dll"
+make_app_folder "$work/app" "$program" "$loader"
 export VIMLO_STAND_IN_RUNTIME=full
 export VIMLO_STAND_IN_LOG VIMLO_STAND_IN_SCENARIO
 VIMLO_STAND_IN_LOG=$(windows_path "$work/log")
@@ -38,11 +36,6 @@ fi
   'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
   /v AppsUseLightTheme /t REG_DWORD /d 0 /f >/dev/null 2>&1
 
-failures=0
-expect() {
-  if [ "$2" = "$3" ]; then echo "ok   $1"; else
-    echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
-}
 log() { tr -d '\r' <"$work/log" 2>/dev/null || true; }
 read_screen() { "$wine_env" run "$prefix" "$reader" "$@" 2>/dev/null | tr -d '\r'; }
 line_of() { log | grep -n -m1 -e "$1" | cut -d: -f1; }
