@@ -96,6 +96,17 @@ await full-screen-seen
 fullscreen off
 wait 500
 await window-back
+request POST http://ipc.localhost/plugin%3Amenu%7Cnew | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 25 | Casement-Error: 26 | body {"kind":"Menu","options":{"items":[{"id":"open","text":"Open","accelerator":"CmdOrCtrl+O"}]}}
+request POST http://ipc.localhost/plugin%3Amenu%7Cset_as_window_menu | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 27 | Casement-Error: 28 | body {"rid":2}
+request POST http://ipc.localhost/plugin%3Aevent%7Clisten | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 29 | Casement-Error: 30 | body {"event":"casement://menu-event","target":{"kind":"Any"},"handler":44}
+settle 5000
+key down O ctrl
+key down P ctrl
+key up O ctrl
+key down O
+wait 300
+await keys-typed
+wait 500
 close-request
 wait 500
 SCENARIO
@@ -114,6 +125,12 @@ if wait_for '^step await window-back' 60; then
   expect "full screen left: the window is back in its place" "$(read_screen main-placement)" \
     "$before"
   touch "$work/scenario.window-back"
+fi
+# A key typed into the window (the engine view's child window has the focus).
+if wait_for '^step await keys-typed' 60; then
+  xdotool key --window "$(xdotool search --name '^Zorvel Vimlo$' | head -n1)" ctrl+o || true
+  sleep 1
+  touch "$work/scenario.keys-typed"
 fi
 if ! wait_for '^scenario done' 60; then
   echo "FAIL the scenario did not finish"
@@ -214,7 +231,10 @@ expect "then visible" "$(grep -c '^controller put_IsVisible 1$' <<<"$after_navig
 expect "then the keyboard focus, programmatically" \
   "$(grep -c '^controller MoveFocus 0$' <<<"$after_navigation")" 1
 expect "the bounds are the host window's client area" \
-  "$(log | sed -n 's/^controller put_Bounds //p' | tail -n 1)" "$size"
+  "$(log | sed -n '/^step request POST .*menu%7Cnew/q; s/^controller put_Bounds //p' | tail -n 1)" "$size"
+with_bar=$(log | sed -n 's/^controller put_Bounds //p' | tail -n 1)
+expect "a menu bar takes its height from the page, not its width" \
+  "$([ "${with_bar%,*}" = "${size%,*}" ] && [ "${with_bar##*,}" -lt "${size##*,}" ] && echo yes)" yes
 expect "the host takes the drops from the engine's view" \
   "$(log | grep -e '^engine drop target')" "engine drop target revoked"
 expect "focus changes are watched" \
@@ -238,7 +258,7 @@ expect "the start page's bridge call is answered" \
   "$(answer 4 | sed 's/ body-bytes=.*//')" "status=200 reason=\"OK\" headers=\"${bridge_headers/MARKER/ok}\""
 expect "with the version as a JSON string" "$(body 4 | grep -cE '^"[0-9]+\.[0-9]+\.[0-9]+"$' || true)" 1
 expect "a call with the wrong key gets no answer" \
-  "$(log | sed -n 's/^still without an answer: //p')" "[5 http://ipc.localhost/plugin%3Aapp%7Cversion]"
+  "$(log | sed -n 's/^still without an answer: //p' | sort -u)" "[5 http://ipc.localhost/plugin%3Aapp%7Cversion]"
 expect "and one diagnostic line" "$(tr -d '\r' <"$work/err" | grep -ci 'key' || true)" 1
 expect "the start page's listeners are registered" \
   "$(answer 6 | grep -c 'Casement-Response: ok')$(answer 7 | grep -c 'Casement-Response: ok')" 11
@@ -259,6 +279,15 @@ expect "the start page's message-channel call is answered through its callback" 
 expect "the full-screen state is read at each change" \
   "$(log | grep '^get_ContainsFullScreenElement')" "get_ContainsFullScreenElement -> 1
 get_ContainsFullScreenElement -> 0"
+# The menu bar's shortcut: offered by the engine while the page has the focus, and through
+# the message loop when a key reaches the window itself.
+menu_events() { log | sed -n "/^step $1/,/^step $2/p" | grep -c '^ExecuteScript .*"casement://menu-event".*"payload":"open"' || true; }
+expect "Ctrl+O pressed in the page is the menu bar's shortcut: handled, and the item reports" \
+  "$(log | grep -c '^AcceleratorKeyPressed kind=0 key=79 handled=1$')$(menu_events 'key down O ctrl' 'key down P')" 11
+expect "a key without a shortcut, a key's release and O alone stay with the page" \
+  "$(log | grep '^AcceleratorKeyPressed' | tail -n 3 | sed 's/.*handled=//' | tr -d '\n')$(menu_events 'key down P' 'await keys-typed')" 0000
+expect "Ctrl+O typed into the window reaches the menu bar through the message loop" \
+  "$(menu_events 'await keys-typed' 'close-request')" 1
 expect "a new window is handled without one" \
   "$(log | grep -e '^NewWindowRequested' -e '^new window')" \
   "NewWindowRequested put_Handled 1

@@ -17,6 +17,7 @@
 #include "webview/webview2/webview2_webview.h"
 #include "window/win32/default_window_icon.h"
 #include "window/win32/win32_event_loop.h"
+#include "window/win32/win32_menu.h"
 #include "window/win32/win32_window.h"
 
 namespace vimlo {
@@ -76,7 +77,7 @@ std::string WindowsPlatform::applyRuntimeInstallMode(const AppConfig& config) {
 
 std::unique_ptr<EventLoop> WindowsPlatform::createEventLoop() {
     runtimeInstalled_ = Webview2Loader::instance().availableRuntimeVersion().has_value();
-    return std::make_unique<Win32EventLoop>();
+    return std::make_unique<Win32EventLoop>(&translateWindowShortcut);
 }
 
 std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& settings) {
@@ -157,7 +158,7 @@ std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& s
                             }
                         },
                         [focusChanged] { focusChanged(true); },
-                        [focusChanged] { focusChanged(false); }};
+                        [focusChanged] { focusChanged(false); }, &translateWindowShortcut};
     Webview2WebviewResult webview = makeWebview(app, settings, *made.window, std::move(hooks));
     if (!webview.webview) {
         // The window goes by a posted message, after the caller has seen the error; with the

@@ -42,6 +42,13 @@ enum COREWEBVIEW2_MOVE_FOCUS_REASON {
     COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC = 0,
 };
 
+enum COREWEBVIEW2_KEY_EVENT_KIND {
+    COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN = 0,
+    COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP = 1,
+    COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN = 2,
+    COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP = 3,
+};
+
 enum COREWEBVIEW2_CHANNEL_SEARCH_KIND {
     COREWEBVIEW2_CHANNEL_SEARCH_KIND_MOST_STABLE = 0,
     COREWEBVIEW2_CHANNEL_SEARCH_KIND_LEAST_STABLE = 1,
@@ -121,6 +128,8 @@ inline constexpr GUID IID_ICoreWebView2ContainsFullScreenElementChangedEventHand
     0xe45d98b1, 0xafef, 0x45be, {0x8b, 0xaf, 0x6c, 0x77, 0x28, 0x86, 0x7f, 0x73}};
 inline constexpr GUID IID_ICoreWebView2FocusChangedEventHandler = {
     0x05ea24bd, 0x6452, 0x4926, {0x90, 0x14, 0x4b, 0x82, 0xb4, 0x98, 0x13, 0x5d}};
+inline constexpr GUID IID_ICoreWebView2AcceleratorKeyPressedEventHandler = {
+    0xb29c7e28, 0xfa79, 0x41a8, {0x8e, 0x44, 0x65, 0x81, 0x1c, 0x76, 0xdc, 0xb2}};
 
 // Options objects: each version derives from IUnknown on its own, so the runtime reaches
 // them only through QueryInterface.
@@ -252,6 +261,21 @@ struct ICoreWebView2FocusChangedEventHandler : IUnknown {
 // A method the host never calls, declared only to keep the slots after it in place.
 #define VIMLO_UNUSED_SLOT(slot) virtual HRESULT STDMETHODCALLTYPE unusedSlot##slot() = 0
 
+// A key the engine saw while the page had the keyboard focus, offered to the host first.
+struct ICoreWebView2AcceleratorKeyPressedEventArgs : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE get_KeyEventKind(COREWEBVIEW2_KEY_EVENT_KIND* kind) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* virtualKey) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_KeyEventLParam(INT* lParam) = 0;
+    VIMLO_UNUSED_SLOT(6);
+    VIMLO_UNUSED_SLOT(7);
+    virtual HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) = 0;
+};
+
+struct ICoreWebView2AcceleratorKeyPressedEventHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2Controller* sender,
+                                             ICoreWebView2AcceleratorKeyPressedEventArgs* args) = 0;
+};
+
 struct ICoreWebView2Environment : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
         HWND parentWindow, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) = 0;
@@ -309,7 +333,8 @@ struct ICoreWebView2Controller : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE add_LostFocus(ICoreWebView2FocusChangedEventHandler* handler,
                                                     EventRegistrationToken* token) = 0;
     VIMLO_UNUSED_SLOT(18);
-    VIMLO_UNUSED_SLOT(19);
+    virtual HRESULT STDMETHODCALLTYPE add_AcceleratorKeyPressed(
+        ICoreWebView2AcceleratorKeyPressedEventHandler* handler, EventRegistrationToken* token) = 0;
     VIMLO_UNUSED_SLOT(20);
     VIMLO_UNUSED_SLOT(21);
     VIMLO_UNUSED_SLOT(22);

@@ -150,6 +150,7 @@ std::string Webview2Webview::make(HWND parent, const WindowSettings& settings, T
     EventRegistrationToken gotFocus{};
     EventRegistrationToken lostFocus{};
     EventRegistrationToken fullscreen{};
+    EventRegistrationToken acceleratorKey{};
     controller_->add_GotFocus(
         bind<ICoreWebView2FocusChangedEventHandler>(IID_ICoreWebView2FocusChangedEventHandler,
                                                     &Webview2Webview::onGotFocus)
@@ -160,6 +161,11 @@ std::string Webview2Webview::make(HWND parent, const WindowSettings& settings, T
                                                     &Webview2Webview::onLostFocus)
             .get(),
         &lostFocus);
+    controller_->add_AcceleratorKeyPressed(
+        bind<ICoreWebView2AcceleratorKeyPressedEventHandler>(
+            IID_ICoreWebView2AcceleratorKeyPressedEventHandler, &Webview2Webview::onAcceleratorKey)
+            .get(),
+        &acceleratorKey);
     webview_->add_ContainsFullScreenElementChanged(
         bind<ICoreWebView2ContainsFullScreenElementChangedEventHandler>(
             IID_ICoreWebView2ContainsFullScreenElementChangedEventHandler,
@@ -595,6 +601,31 @@ void Webview2Webview::onGotFocus(ICoreWebView2Controller*, IUnknown*) {
 void Webview2Webview::onLostFocus(ICoreWebView2Controller*, IUnknown*) {
     if (hooks_.blurred) {
         hooks_.blurred();
+    }
+}
+
+// Keys pressed in the page reach the engine's windows, not the host's message loop; the
+// engine offers them here first, so the menu bar's shortcuts work while the page has focus.
+void Webview2Webview::onAcceleratorKey(ICoreWebView2Controller*,
+                                       ICoreWebView2AcceleratorKeyPressedEventArgs* event) {
+    COREWEBVIEW2_KEY_EVENT_KIND kind = COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP;
+    UINT virtualKey = 0;
+    INT lParam = 0;
+    if (!hooks_.shortcutKey || FAILED(event->get_KeyEventKind(&kind)) ||
+        FAILED(event->get_VirtualKey(&virtualKey)) || FAILED(event->get_KeyEventLParam(&lParam))) {
+        return;
+    }
+    if (kind != COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN &&
+        kind != COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN) {
+        return;
+    }
+    MSG key{};
+    key.hwnd = GetAncestor(host_.handle(), GA_ROOT);
+    key.message = kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN ? WM_KEYDOWN : WM_SYSKEYDOWN;
+    key.wParam = virtualKey;
+    key.lParam = lParam;
+    if (hooks_.shortcutKey(key)) {
+        event->put_Handled(TRUE);
     }
 }
 

@@ -31,6 +31,8 @@ struct Webview2Hooks {
     std::function<void(bool fullscreen)> fullscreenChanged;
     std::function<void()> focused;
     std::function<void()> blurred;
+    // A key the page did not take first: true when it was one of the window's shortcuts.
+    std::function<bool(MSG& key)> shortcutKey;
 };
 
 // One request of the engine waiting for the host's answer.
@@ -110,6 +112,7 @@ class Webview2Webview final : public Webview {
     void onFullscreenChanged(ICoreWebView2*, IUnknown*);
     void onGotFocus(ICoreWebView2Controller*, IUnknown*);
     void onLostFocus(ICoreWebView2Controller*, IUnknown*);
+    void onAcceleratorKey(ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs*);
 
     void answerContent(EngineRequest request, std::string address);
     void answerBridge(EngineRequest request, ICoreWebView2WebResourceRequest* engineRequest,

@@ -1,13 +1,14 @@
 #include "window/win32/run_loop.h"
 
-#include <windows.h>
-
 namespace vimlo {
 
-int runMessageLoop() {
+int runMessageLoop(const MessageFilter& filter) {
     MSG message{};
     BOOL received = 0;
     while ((received = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+        if (filter && filter(message)) {
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

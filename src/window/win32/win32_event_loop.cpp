@@ -2,7 +2,6 @@
 
 #include "platform/fail_fast.h"
 #include "platform/win32/system_error.h"
-#include "window/win32/run_loop.h"
 
 namespace vimlo {
 namespace {
@@ -12,7 +11,7 @@ constexpr UINT runTasksMessage = WM_APP + 1;
 
 } // namespace
 
-Win32EventLoop::Win32EventLoop() {
+Win32EventLoop::Win32EventLoop(MessageFilter filter) : filter_(std::move(filter)) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = &Win32EventLoop::procedure;
@@ -53,7 +52,7 @@ int Win32EventLoop::run(std::function<void()> ready) {
         tasks_.push_front(std::move(ready));
     }
     PostMessageW(messageWindow_, runTasksMessage, 0, 0);
-    return runMessageLoop();
+    return runMessageLoop(filter_);
 }
 
 void Win32EventLoop::quit(int exitCode) {

@@ -7,14 +7,16 @@
 #include <mutex>
 
 #include "shell/main_thread.h"
+#include "window/win32/run_loop.h"
 
 namespace vimlo {
 
 // The main thread's message loop. Work posted from any thread is queued and announced to a
-// message-only window, whose procedure runs it on the thread that made the loop.
+// message-only window, whose procedure runs it on the thread that made the loop. Each
+// message is offered to `filter` (the windows' shortcuts) before it is dispatched.
 class Win32EventLoop final : public EventLoop {
   public:
-    Win32EventLoop();
+    explicit Win32EventLoop(MessageFilter filter = {});
     ~Win32EventLoop() override;
     Win32EventLoop(const Win32EventLoop&) = delete;
     Win32EventLoop& operator=(const Win32EventLoop&) = delete;
@@ -27,6 +29,7 @@ class Win32EventLoop final : public EventLoop {
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void runQueuedTasks();
 
+    MessageFilter filter_;
     HWND messageWindow_ = nullptr;
     DWORD ownerThread_ = GetCurrentThreadId();
     std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,12 @@
 
 namespace vimlo {
 namespace {
+
+// The menus of each of the thread's windows, for the message loop.
+std::map<HWND, WindowMenus*>& menusOfWindows() {
+    static std::map<HWND, WindowMenus*> menus;
+    return menus;
+}
 
 struct NamedKey {
     std::string_view name;
@@ -239,10 +246,16 @@ std::shared_ptr<MenuEntry> NativeMenu::entryFor(UINT commandId) const {
 }
 
 WindowMenus::WindowMenus(HWND window, MenuActions actions)
-    : window_(window), actions_(std::move(actions)) {}
+    : window_(window), actions_(std::move(actions)) {
+    menusOfWindows()[window_] = this;
+}
 
 WindowMenus::~WindowMenus() {
     setBar(nullptr);
+    if (const auto found = menusOfWindows().find(window_);
+        found != menusOfWindows().end() && found->second == this) {
+        menusOfWindows().erase(found);
+    }
 }
 
 void WindowMenus::setBar(std::shared_ptr<MenuEntry> menu) {
@@ -342,6 +355,14 @@ bool WindowMenus::act(const std::shared_ptr<MenuEntry>& entry) {
     }
     actions.activated(*entry);
     return true;
+}
+
+bool translateWindowShortcut(MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
+        return false;
+    }
+    const auto found = menusOfWindows().find(GetAncestor(message.hwnd, GA_ROOT));
+    return found != menusOfWindows().end() && found->second->translateAccelerator(message);
 }
 
 } // namespace vimlo

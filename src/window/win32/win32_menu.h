@@ -55,9 +55,9 @@ class NativeMenu {
 //
 // How a window uses it: Window::setMenu → setBar, menu → bar, refreshMenu → refresh,
 // popupMenu → popup (from a posted message); its window procedure passes WM_COMMAND to
-// handleCommand first; its message loop offers each message to translateAccelerator before
-// TranslateMessage. TranslateAcceleratorW reads Ctrl, Alt and Shift from the thread's key
-// state (GetKeyState), not from the message.
+// handleCommand first; the thread's message loop offers each message to
+// translateWindowShortcut before TranslateMessage. TranslateAcceleratorW reads Ctrl, Alt and Shift
+// from the thread's key state (GetKeyState), not from the message.
 class WindowMenus {
   public:
     WindowMenus(HWND window, MenuActions actions);
@@ -96,5 +96,10 @@ class WindowMenus {
     std::optional<NativeMenu> barMenu_;
     UINT nextId_ = 1;
 };
+
+// For the message loop, and for keys the web view hands back: a key-down message meant for
+// a window with menus (or any window inside it) that matches a shortcut of its bar becomes
+// that item's WM_COMMAND. True when it did. UI thread only.
+bool translateWindowShortcut(MSG& message);
 
 } // namespace vimlo

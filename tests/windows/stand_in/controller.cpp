@@ -1,5 +1,8 @@
 #include "controller.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "drop_target.h"
 #include "event_args.h"
 #include "ui_thread.h"
@@ -108,6 +111,24 @@ void Controller::raiseFocus(bool gained) {
     record(std::string("raise ") + (gained ? "GotFocus" : "LostFocus"));
     PlainArgs* args = new PlainArgs();
     (gained ? gotFocus_ : lostFocus_).raise(face(), args->face());
+    args->release();
+}
+
+void Controller::raiseAcceleratorKey(int kind, UINT virtualKey, const std::vector<UINT>& held) {
+    // The host reads the modifiers from the thread's key state, as it would for a real key.
+    BYTE before[256]{};
+    GetKeyboardState(before);
+    BYTE during[256];
+    std::copy(std::begin(before), std::end(before), std::begin(during));
+    for (const UINT key : held) {
+        during[key] = 0x80;
+    }
+    SetKeyboardState(during);
+    AcceleratorKeyArgs* args = new AcceleratorKeyArgs(kind, virtualKey);
+    acceleratorKeyPressed_.raise(face(), args->face());
+    SetKeyboardState(before);
+    record("AcceleratorKeyPressed kind=" + std::to_string(kind) +
+           " key=" + std::to_string(virtualKey) + " handled=" + (args->handled() ? "1" : "0"));
     args->release();
 }
 

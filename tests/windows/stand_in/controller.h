@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "com_object.h"
 #include "events.h"
@@ -19,6 +20,9 @@ class Controller final : public ComObject {
     ~Controller() override;
 
     void raiseFocus(bool gained);
+    // A key event of `kind` (0 down, 1 up, 2 system down, 3 system up) with the modifier
+    // keys in `held` down for the while; logs whether the host handled it.
+    void raiseAcceleratorKey(int kind, UINT virtualKey, const std::vector<UINT>& held);
 
   private:
     struct Color {

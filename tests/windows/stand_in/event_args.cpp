@@ -237,4 +237,49 @@ const Slot* NewWindowArgs::vtable() {
     return table.slots();
 }
 
+AcceleratorKeyArgs::AcceleratorKeyArgs(int kind, UINT virtualKey)
+    : ComObject("AcceleratorKeyArgs", vtable(), acceleratorKeyArgsChain), kind_(kind),
+      virtualKey_(virtualKey) {}
+
+HRESULT STDMETHODCALLTYPE AcceleratorKeyArgs::getKeyEventKind(void* face, int* kind) {
+    *kind = self<AcceleratorKeyArgs>(face)->kind_;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE AcceleratorKeyArgs::getVirtualKey(void* face, UINT* key) {
+    *key = self<AcceleratorKeyArgs>(face)->virtualKey_;
+    return S_OK;
+}
+
+// A first press: repeat count 1, the key's scan code, up before; bit 29 for Alt's keys.
+HRESULT STDMETHODCALLTYPE AcceleratorKeyArgs::getKeyEventLParam(void* face, INT* lParam) {
+    const AcceleratorKeyArgs* args = self<AcceleratorKeyArgs>(face);
+    const UINT scanCode = MapVirtualKeyW(args->virtualKey_, MAPVK_VK_TO_VSC);
+    const bool system = args->kind_ >= 2;
+    const bool up = args->kind_ == 1 || args->kind_ == 3;
+    *lParam = static_cast<INT>(1U | (scanCode & 0xFFU) << 16U | (system ? 1U << 29U : 0U) |
+                               (up ? 3U << 30U : 0U));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE AcceleratorKeyArgs::getHandled(void* face, BOOL* handled) {
+    *handled = self<AcceleratorKeyArgs>(face)->handled_;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE AcceleratorKeyArgs::putHandled(void* face, BOOL handled) {
+    self<AcceleratorKeyArgs>(face)->handled_ = handled != FALSE;
+    return S_OK;
+}
+
+const Slot* AcceleratorKeyArgs::vtable() {
+    static const auto table = Vtable<AcceleratorKeyArgs, 9>()
+                                  .set(3, &getKeyEventKind)
+                                  .set(4, &getVirtualKey)
+                                  .set(5, &getKeyEventLParam)
+                                  .set(7, &getHandled)
+                                  .set(8, &putHandled);
+    return table.slots();
+}
+
 } // namespace vimlo::stand_in

@@ -109,4 +109,24 @@ class NewWindowArgs final : public ComObject {
     bool decided_ = false;
 };
 
+// A key pressed while the page has the focus, offered to the host before the page.
+class AcceleratorKeyArgs final : public ComObject {
+  public:
+    static constexpr const char* interfaceName = "ICoreWebView2AcceleratorKeyPressedEventArgs";
+    AcceleratorKeyArgs(int kind, UINT virtualKey);
+    bool handled() const { return handled_; }
+
+  private:
+    static HRESULT STDMETHODCALLTYPE getKeyEventKind(void* face, int* kind);
+    static HRESULT STDMETHODCALLTYPE getVirtualKey(void* face, UINT* key);
+    static HRESULT STDMETHODCALLTYPE getKeyEventLParam(void* face, INT* lParam);
+    static HRESULT STDMETHODCALLTYPE getHandled(void* face, BOOL* handled);
+    static HRESULT STDMETHODCALLTYPE putHandled(void* face, BOOL handled);
+    static const Slot* vtable();
+
+    int kind_;
+    UINT virtualKey_;
+    bool handled_ = false;
+};
+
 } // namespace vimlo::stand_in

@@ -157,6 +157,11 @@ inline constexpr InterfaceChain<1> contentLoadingArgsChain{{
     {interfaceId("0c8a1275-9b6b-4901-87ad-70df25bafa6e"), "ICoreWebView2ContentLoadingEventArgs"},
 }};
 
+inline constexpr InterfaceChain<1> acceleratorKeyArgsChain{{
+    {interfaceId("9f760f8a-fb79-42be-9990-7b56900fa9c7"),
+     "ICoreWebView2AcceleratorKeyPressedEventArgs"},
+}};
+
 // Events without arguments of their own get a plain object.
 inline constexpr InterfaceChain<0> plainArgsChain{};
 

@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "controller.h"
 #include "log.h"
@@ -62,6 +65,35 @@ void raiseRequest(const std::string& arguments) {
     runOnUi([&] {
         if (WebView* webview = currentWebView()) {
             webview->raiseRequest(method, uri, std::move(headers), std::move(body), context);
+        }
+    });
+}
+
+void raiseKey(const std::string& arguments) {
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start < arguments.size();) {
+        const std::size_t end = std::min(arguments.find(' ', start), arguments.size());
+        if (end > start) {
+            words.push_back(arguments.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    constexpr std::string_view kinds[] = {"down", "up", "system-down", "system-up"};
+    const auto kind = words.empty() ? std::end(kinds) : std::ranges::find(kinds, words[0]);
+    if (words.size() < 2 || kind == std::end(kinds)) {
+        runOnUi([] { record("scenario: a key step needs a kind and a key"); });
+        return;
+    }
+    const std::string& name = words[1];
+    const UINT key = name.size() == 1 ? static_cast<UINT>(std::toupper(name[0]))
+                                      : static_cast<UINT>(std::stoul(name));
+    std::vector<UINT> held;
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        held.push_back(words[i] == "ctrl" ? VK_CONTROL : words[i] == "shift" ? VK_SHIFT : VK_MENU);
+    }
+    runOnUi([&] {
+        if (Controller* controller = currentController()) {
+            controller->raiseAcceleratorKey(static_cast<int>(kind - std::begin(kinds)), key, held);
         }
     });
 }
@@ -146,6 +178,8 @@ void play(const std::wstring& path, const std::string& step) {
                 controller->raiseFocus(arguments == "gained");
             }
         });
+    } else if (command == "key") {
+        raiseKey(arguments);
     } else if (command == "wait") {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(arguments)));
     } else if (command == "settle") {

@@ -13,6 +13,9 @@ namespace vimlo::stand_in {
 //   title TEXT                     the document's title changes
 //   fullscreen on|off              an element enters or leaves full screen
 //   focus gained|lost              the view gains or loses the keyboard focus
+//   key KIND KEY [ctrl|shift|alt]...  a key the page's view saw, offered to the host:
+//                                  KIND down, up, system-down or system-up; KEY a letter,
+//                                  a digit or a virtual-key number
 //   wait MS                        lets the program run
 //   settle MS                      waits until every raised request has its answer, at
 //                                  most MS, then logs those still without one

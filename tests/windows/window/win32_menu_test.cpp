@@ -331,6 +331,53 @@ TEST_F(MenuTest, AcceleratorsReachTheirEntry) {
     holdModifiers(false, false, false);
 }
 
+// The message loop hands every message over; only a key-down meant for the window or a
+// window inside it (the web view's) may become the window's command.
+TEST_F(MenuTest, TheLoopsShortcutsGoToTheWindowTheKeyWasFor) {
+    auto bar = entry(MenuKind::Menu, "bar");
+    auto file = entry(MenuKind::Submenu, "file", "File");
+    auto open = entry(MenuKind::Normal, "open", "Open");
+    open->accelerator = parseAccelerator("CmdOrCtrl+O");
+    add(*file, {open});
+    add(*bar, {file});
+    menus_->setBar(bar);
+    HWND inner = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, window_, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    HWND innermost = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, inner, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    HWND other = makeWindow();
+    ASSERT_TRUE(inner && innermost && other);
+
+    struct Case {
+        const char* what;
+        HWND to;
+        UINT message;
+        bool activates;
+    };
+    const std::vector<Case> cases = {
+        {"the window", window_, WM_KEYDOWN, true},
+        {"a window two levels inside", innermost, WM_KEYDOWN, true},
+        {"the key's release", innermost, WM_KEYUP, false},
+        {"the character", innermost, WM_CHAR, false},
+        {"another top-level window", other, WM_KEYDOWN, false},
+        {"a thread message", nullptr, WM_KEYDOWN, false},
+    };
+    holdModifiers(true, false, false);
+    for (const Case& sent : cases) {
+        SCOPED_TRACE(sent.what);
+        activated_.clear();
+        MSG message{sent.to, sent.message, 'O', 0x00000001, 0, {}};
+        EXPECT_EQ(translateWindowShortcut(message), sent.activates);
+        EXPECT_EQ(activated_.size(), sent.activates ? 1U : 0U);
+    }
+    menus_.reset();
+    commandTarget = nullptr;
+    MSG afterwards{innermost, WM_KEYDOWN, 'O', 0x00000001, 0, {}};
+    EXPECT_FALSE(translateWindowShortcut(afterwards)) << "menus that are gone";
+    holdModifiers(false, false, false);
+    DestroyWindow(other);
+}
+
 TEST_F(MenuTest, CommandsActOnTheirEntry) {
     SampleMenu sample;
     menus_->setBar(sample.bar);
