@@ -13,11 +13,6 @@
 namespace vimlo {
 namespace {
 
-// The app's run events reach pages through the event bus under their own prefix.
-std::string runEventName(const std::string& event) {
-    return "casement://app/" + event;
-}
-
 class AppService final : public CommandTableService {
   public:
     explicit AppService(AppState& app) {

@@ -179,4 +179,26 @@ std::shared_ptr<MenuEntry> removeMenuItem(MenuEntry& menu, std::size_t position)
     return removed;
 }
 
+bool runWindowAction(Window& window, const MenuEntry& entry) {
+    switch (entry.action) {
+    case PredefinedAction::Minimize:
+        window.minimize();
+        return true;
+    case PredefinedAction::Maximize:
+        window.toggleMaximize();
+        return true;
+    case PredefinedAction::Fullscreen:
+        window.setFullscreen(!window.isFullscreen());
+        return true;
+    case PredefinedAction::CloseWindow:
+        window.requestClose();
+        return true;
+    case PredefinedAction::About:
+        window.showAbout(entry.about);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace vimlo

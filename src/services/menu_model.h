@@ -9,6 +9,7 @@
 #include "services/image_resource.h"
 #include "services/menu_accelerator.h"
 #include "services/resource_table.h"
+#include "window/window.h"
 
 namespace vimlo {
 
@@ -90,6 +91,11 @@ struct MenuActions {
     std::function<void(const MenuEntry&)> activated;
     std::function<void(const MenuEntry&)> predefined;
 };
+
+// Carries out a predefined item that acts on its window (minimise, maximise, full screen,
+// close, About); false for the others (Quit, the editing commands), which the host
+// carries out.
+bool runWindowAction(Window& window, const MenuEntry& entry);
 
 // Names pages use for kinds and predefined items.
 std::string_view menuKindName(MenuKind kind);

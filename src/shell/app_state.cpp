@@ -25,9 +25,54 @@ void AppState::windowDestroyed(const std::string& label) {
     // Called from inside the window's own destroy handling: forget it once that returned.
     loop->post([this, label] {
         if (windows.remove(label)) {
-            loop->quit(0);
+            requestExit(std::nullopt);
         }
     });
+}
+
+void AppState::requestExit(std::optional<int> code) {
+    if (exitRequested_) {
+        return;
+    }
+    exitRequested_ = true;
+    // The loop ends once every listening page ran its listeners, or when the grace is over,
+    // whichever comes first; only once.
+    struct Ending {
+        EventLoop* loop;
+        int code;
+        std::size_t waiting = 1; // the deliveries, and this function until it has sent them
+        bool ended = false;
+        void end() {
+            if (!ended) {
+                ended = true;
+                loop->quit(code);
+            }
+        }
+        void delivered() {
+            if (--waiting == 0) {
+                end();
+            }
+        }
+    };
+    const auto ending = std::make_shared<Ending>(Ending{loop, code.value_or(0)});
+    const nlohmann::json payload = {{"code", code ? nlohmann::json(*code) : nlohmann::json()}};
+    for (const EventDelivery& delivery :
+         events.emit(runEventName("exit-requested"), payload, std::nullopt)) {
+        for (const auto& open : windows.all()) {
+            if (open->webview().label() == delivery.webviewLabel) {
+                ++ending->waiting;
+                open->webview().evaluateScript(delivery.script, [ending] { ending->delivered(); });
+            }
+        }
+    }
+    if (ending->waiting > 1) {
+        loop->postAfter(exitGrace, [ending] { ending->end(); });
+    }
+    ending->delivered();
+}
+
+std::string runEventName(std::string_view event) {
+    return "casement://app/" + std::string(event);
 }
 
 } // namespace vimlo

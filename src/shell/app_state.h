@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +47,22 @@ struct AppState {
     // Hands an event to the listening pages (all of them when `to` is none).
     void emit(std::string_view event, const nlohmann::json& payload,
               const std::optional<EventTarget>& to = std::nullopt);
-    // Forgets a destroyed window; the loop ends with 0 when none is left.
+    // Forgets a destroyed window; the program ends (exit requested, code none) when none is
+    // left.
     void windowDestroyed(const std::string& label);
+    // Raises the app's run event "exit-requested" with `code`, lets the pages that listen
+    // run their listeners (for `exitGrace` at most), then ends the loop with `code`, 0 when
+    // none: nothing keeps the program running. Later requests change nothing.
+    void requestExit(std::optional<int> code);
+
+  private:
+    bool exitRequested_ = false;
 };
+
+// The name under which the event bus carries an app run event ("exit-requested").
+std::string runEventName(std::string_view event);
+
+// How long the pages' exit listeners may take before the program ends anyway.
+inline constexpr std::chrono::milliseconds exitGrace{2000};
 
 } // namespace vimlo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace vimlo {
@@ -18,6 +19,8 @@ class EventLoop : public MainThread {
     // Runs until quit; `ready` runs once as the loop's first event.
     virtual int run(std::function<void()> ready) = 0;
     virtual void quit(int exitCode) = 0;
+    // Runs `task` on the main thread once `delay` has passed; call on the main thread.
+    virtual void postAfter(std::chrono::milliseconds delay, std::function<void()> task) = 0;
 };
 
 } // namespace vimlo

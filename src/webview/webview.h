@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "window/window.h"
@@ -17,7 +18,10 @@ class Webview {
     virtual PhysicalPosition position() const = 0;
     virtual PhysicalSize size() const = 0;
     // Runs a script in the web view's main frame; does nothing once it is gone.
-    virtual void evaluateScript(const std::string& script) = 0;
+    void evaluateScript(const std::string& script) { evaluateScript(script, nullptr); }
+    // The same, then `ran` on the main thread once the engine has run the script or given
+    // it up (at once when the web view is gone).
+    virtual void evaluateScript(const std::string& script, std::function<void()> ran) = 0;
 };
 
 } // namespace vimlo

@@ -8,6 +8,7 @@
 namespace vimlo {
 
 class MenuEntry;
+struct AboutMetadata;
 
 struct PhysicalPosition {
     std::int32_t x = 0;
@@ -47,6 +48,11 @@ class Window {
     virtual std::string theme() const = 0;
     virtual void setFullscreen(bool fullscreen) = 0;
     virtual void toggleMaximize() = 0;
+    virtual void minimize() = 0;
+    // Asks the window to close, as its close button does.
+    virtual void requestClose() = 0;
+    // The About box of the window's About menu item.
+    virtual void showAbout(const AboutMetadata& about) = 0;
 
     // The menu bar above the content, built from the model; nullptr removes it.
     virtual void setMenu(std::shared_ptr<MenuEntry> menu) = 0;

@@ -10,6 +10,35 @@ expect() {
 # A path of this machine as Wine's Z: drive names it.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
+# For the scripts that run the program against the stand-in runtime, which log into
+# "$work/log" while the program runs as $app_pid:
+# log: the runtime's log so far.
+log() { tr -d '\r' <"$work/log" 2>/dev/null || true; }
+# wait_for PATTERN SECONDS: waits for a log line matching PATTERN while the program runs.
+wait_for() {
+  for _ in $(seq $(($2 * 10))); do
+    log | grep -q -e "$1" && return 0
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  log | grep -q -e "$1"
+}
+# show_run: the program's stderr and the runtime's log, for the test's output.
+show_run() {
+  echo "  stderr:"
+  tr -d '\r' <"$work/err" | sed 's/^/  /'
+  log | cut -c1-300 | sed 's/^/  runtime: /'
+}
+# injected_scripts: the scripts as the runtime got them, one per line, in order.
+injected_scripts() {
+  log | sed -n 's/^AddScriptToExecuteOnDocumentCreated id=[0-9]* bytes=[0-9]* script=//p'
+}
+# bridge_keys: the 20-character Z85 keys in the invocation script (the third), one per line.
+bridge_keys() {
+  injected_scripts | sed -n 3p | grep -oE '"[]0-9A-Za-z.:+=^!/*?&<>()[{}@%$#-]{20}"' | tr -d '"' |
+    sort -u
+}
+
 # make_app_folder FOLDER PROGRAM [LOADER]: the program as zorvel-vimlo.exe in a folder of its
 # own, with the stand-in loader beside it when one is given.
 make_app_folder() {

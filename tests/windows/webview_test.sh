@@ -36,23 +36,8 @@ fi
   'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
   /v AppsUseLightTheme /t REG_DWORD /d 0 /f >/dev/null 2>&1
 
-log() { tr -d '\r' <"$work/log" 2>/dev/null || true; }
 read_screen() { "$wine_env" run "$prefix" "$reader" "$@" 2>/dev/null | tr -d '\r'; }
 line_of() { log | grep -n -m1 -e "$1" | cut -d: -f1; }
-# Waits up to SECONDS for a log line matching PATTERN while the program runs.
-wait_for() { # PATTERN SECONDS
-  for _ in $(seq $(($2 * 10))); do
-    log | grep -q -e "$1" && return 0
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  log | grep -q -e "$1"
-}
-show_run() {
-  echo "  stderr:"
-  tr -d '\r' <"$work/err" | sed 's/^/  /'
-  log | cut -c1-300 | sed 's/^/  runtime: /'
-}
 
 "$wine_env" run "$prefix" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" &
 app_pid=$!
@@ -62,11 +47,9 @@ if ! wait_for '^Navigate ' 60; then
   exit 1
 fi
 
-# The scripts as the runtime got them, one per line, in order.
-log | sed -n 's/^AddScriptToExecuteOnDocumentCreated id=[0-9]* bytes=[0-9]* script=//p' \
-  >"$work/scripts"
+injected_scripts >"$work/scripts"
 script() { sed -n "${1}p" "$work/scripts"; }
-key=$(script 3 | grep -oE '"[]0-9A-Za-z.:+=^!/*?&<>()[{}@%$#-]{20}"' | tr -d '"' | sort -u)
+key=$(bridge_keys)
 expect "the invocation script holds one 20-character Z85 key" "$(wc -w <<<"$key")" 1
 wrong="${key:1}x"
 [ "$wrong" != "$key" ] || wrong="${key:1}y"

@@ -187,7 +187,7 @@ std::string LinuxPlatform::createWindow(AppState& app, const WindowSettings& set
         [&app](const MenuEntry& item) { app.emit(menuEventName, item.id); },
         [&app, editTarget](PredefinedAction action) {
             if (action == PredefinedAction::Quit) {
-                app.loop->quit(0);
+                app.requestExit(0);
             } else if (*editTarget) {
                 (*editTarget)->runEditingCommand(action);
             }

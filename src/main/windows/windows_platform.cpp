@@ -171,7 +171,7 @@ std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& s
     WindowMenuHooks menuHooks{[&app](const MenuEntry& item) { app.emit(menuEventName, item.id); },
                               [&app, link](PredefinedAction action) {
                                   if (action == PredefinedAction::Quit) {
-                                      app.loop->quit(0);
+                                      app.requestExit(0);
                                   } else if (link->webview != nullptr) {
                                       link->webview->runEditingCommand(action);
                                   }

@@ -138,12 +138,34 @@ PhysicalSize WebkitWebview::size() const {
             static_cast<std::uint32_t>(allocation.height * scale)};
 }
 
-void WebkitWebview::evaluateScript(const std::string& script) {
-    if (alive_) {
+void WebkitWebview::evaluateScript(const std::string& script, std::function<void()> ran) {
+    if (!alive_) {
+        if (ran) {
+            ran();
+        }
+        return;
+    }
+    if (!ran) {
         webkit_web_view_evaluate_javascript(view_.get(), script.c_str(),
                                             static_cast<gssize>(script.size()), nullptr, nullptr,
                                             nullptr, nullptr, nullptr);
+        return;
     }
+    // WebKit finishes every evaluation, with an error when the page went first.
+    const GAsyncReadyCallback finished = [](GObject* view, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<std::function<void()>> then(
+            static_cast<std::function<void()>*>(data));
+        GError* error = nullptr;
+        if (JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+            g_object_unref(value);
+        }
+        g_clear_error(&error);
+        (*then)();
+    };
+    webkit_web_view_evaluate_javascript(
+        view_.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+        finished, new std::function<void()>(std::move(ran)));
 }
 
 void WebkitWebview::runEditingCommand(PredefinedAction action) {

@@ -45,7 +45,8 @@ class WebkitWebview final : public Webview {
     bool isAlive() const override { return alive_; }
     PhysicalPosition position() const override;
     PhysicalSize size() const override;
-    void evaluateScript(const std::string& script) override;
+    using Webview::evaluateScript;
+    void evaluateScript(const std::string& script, std::function<void()> ran) override;
     // Copy, Cut, Paste, SelectAll, Undo and Redo, as the page's editing commands.
     void runEditingCommand(PredefinedAction action);
 

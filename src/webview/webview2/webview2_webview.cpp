@@ -384,10 +384,26 @@ PhysicalSize Webview2Webview::size() const {
             static_cast<std::uint32_t>(rect.bottom - rect.top)};
 }
 
-void Webview2Webview::evaluateScript(const std::string& script) {
-    if (alive_ && webview_) {
-        // No completion handler: the host never reads a script's result.
+void Webview2Webview::evaluateScript(const std::string& script, std::function<void()> ran) {
+    if (!alive_ || !webview_) {
+        if (ran) {
+            ran();
+        }
+        return;
+    }
+    if (!ran) {
+        // No completion handler: the result is never read.
         webview_->ExecuteScript(widen(script).c_str(), nullptr);
+        return;
+    }
+    const ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> completed =
+        CallbackHandler<ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>::make(
+            IID_ICoreWebView2ExecuteScriptCompletedHandler, [ran](HRESULT, LPCWSTR) {
+                ran();
+                return S_OK;
+            });
+    if (FAILED(webview_->ExecuteScript(widen(script).c_str(), completed.get()))) {
+        ran();
     }
 }
 

@@ -31,6 +31,11 @@ int GtkEventLoop::run(std::function<void()> ready) {
     return exitCode_;
 }
 
+void GtkEventLoop::postAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+    g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), runPosted,
+                       new std::function<void()>(std::move(task)), nullptr);
+}
+
 void GtkEventLoop::quit(int exitCode) {
     exitCode_ = exitCode;
     gtk_main_quit();

@@ -11,6 +11,7 @@ class GtkEventLoop final : public EventLoop {
     void post(std::function<void()> task) override;
     int run(std::function<void()> ready) override;
     void quit(int exitCode) override;
+    void postAfter(std::chrono::milliseconds delay, std::function<void()> task) override;
 
   private:
     int exitCode_ = 0;

@@ -64,7 +64,11 @@ GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional
     gtk_window_add_accel_group(window_, accelerators_);
     g_object_unref(accelerators_); // the window holds it
     menuActions_ = {[this](const MenuEntry& entry) { hooks_.menuItem(entry); },
-                    [this](const MenuEntry& entry) { runPredefined(entry); }};
+                    [this](const MenuEntry& entry) {
+                        if (!runWindowAction(*this, entry)) {
+                            hooks_.predefined(entry.action);
+                        }
+                    }};
     lastTheme_ = theme();
 
     g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
@@ -287,27 +291,12 @@ void GtkMainWindow::popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<Phy
     gdk_event_free(trigger);
 }
 
-void GtkMainWindow::runPredefined(const MenuEntry& entry) {
-    switch (entry.action) {
-    case PredefinedAction::Minimize:
-        gtk_window_iconify(window_);
-        return;
-    case PredefinedAction::Maximize:
-        toggleMaximize();
-        return;
-    case PredefinedAction::Fullscreen:
-        setFullscreen(!isFullscreen());
-        return;
-    case PredefinedAction::CloseWindow:
-        gtk_window_close(window_);
-        return;
-    case PredefinedAction::About:
-        showAbout(entry.about);
-        return;
-    default:
-        hooks_.predefined(entry.action);
-        return;
-    }
+void GtkMainWindow::minimize() {
+    gtk_window_iconify(window_);
+}
+
+void GtkMainWindow::requestClose() {
+    gtk_window_close(window_);
 }
 
 void GtkMainWindow::showAbout(const AboutMetadata& about) {

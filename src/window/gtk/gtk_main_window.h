@@ -61,6 +61,9 @@ class GtkMainWindow final : public Window {
     std::string theme() const override;
     void setFullscreen(bool fullscreen) override;
     void toggleMaximize() override;
+    void minimize() override;
+    void requestClose() override;
+    void showAbout(const AboutMetadata& about) override;
     void setMenu(std::shared_ptr<MenuEntry> menu) override;
     std::shared_ptr<MenuEntry> menu() const override { return menu_; }
     void refreshMenu() override;
@@ -78,8 +81,6 @@ class GtkMainWindow final : public Window {
     static void onScaleChanged(GObject*, GParamSpec*, gpointer self);
     static void onThemeChanged(GObject*, GParamSpec*, gpointer self);
     void emit(std::string_view event, const nlohmann::json& payload);
-    void runPredefined(const MenuEntry& entry);
-    void showAbout(const AboutMetadata& about);
 
     WindowSettings settings_;
     Hooks hooks_;

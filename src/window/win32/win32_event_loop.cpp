@@ -63,6 +63,23 @@ void Win32EventLoop::quit(int exitCode) {
     }
 }
 
+void Win32EventLoop::postAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+    const UINT_PTR timer = ++lastTimer_;
+    timed_.emplace(timer, std::move(task));
+    SetTimer(messageWindow_, timer, static_cast<UINT>(delay.count()), nullptr);
+}
+
+void Win32EventLoop::runTimedTask(UINT_PTR timer) {
+    KillTimer(messageWindow_, timer);
+    const auto found = timed_.find(timer);
+    if (found == timed_.end()) {
+        return;
+    }
+    const std::function<void()> task = std::move(found->second);
+    timed_.erase(found);
+    task();
+}
+
 void Win32EventLoop::runQueuedTasks() {
     for (;;) {
         std::function<void()> task;
@@ -85,10 +102,14 @@ LRESULT CALLBACK Win32EventLoop::procedure(HWND window, UINT message, WPARAM wPa
         SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    if (message == runTasksMessage) {
+    if (message == runTasksMessage || message == WM_TIMER) {
         if (auto* self =
                 reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-            self->runQueuedTasks();
+            if (message == WM_TIMER) {
+                self->runTimedTask(wParam);
+            } else {
+                self->runQueuedTasks();
+            }
         }
         return 0;
     }

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 
 #include "shell/main_thread.h"
@@ -24,16 +25,21 @@ class Win32EventLoop final : public EventLoop {
     void post(std::function<void()> task) override;
     int run(std::function<void()> ready) override;
     void quit(int exitCode) override;
+    void postAfter(std::chrono::milliseconds delay, std::function<void()> task) override;
 
   private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void runQueuedTasks();
+    void runTimedTask(UINT_PTR timer);
 
     MessageFilter filter_;
     HWND messageWindow_ = nullptr;
     DWORD ownerThread_ = GetCurrentThreadId();
     std::mutex mutex_;
     std::deque<std::function<void()>> tasks_;
+    // Delayed tasks by their timer id (main thread only).
+    std::map<UINT_PTR, std::function<void()>> timed_;
+    UINT_PTR lastTimer_ = 0;
 };
 
 } // namespace vimlo

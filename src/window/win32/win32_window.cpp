@@ -263,7 +263,11 @@ Win32WindowView::Win32WindowView(Win32Window& window, MainThread& mainThread, Wi
     : window_(window), mainThread_(mainThread), hooks_(std::move(hooks)),
       menus_(std::make_shared<WindowMenus>(
           window.handle(), MenuActions{[this](const MenuEntry& item) { hooks_.activated(item); },
-                                       [this](const MenuEntry& item) { runPredefined(item); }})) {}
+                                       [this](const MenuEntry& item) {
+                                           if (!runWindowAction(*this, item)) {
+                                               hooks_.predefined(item.action);
+                                           }
+                                       }})) {}
 
 bool Win32WindowView::handleCommand(WPARAM wParam, LPARAM lParam) {
     return menus_->handleCommand(wParam, lParam);
@@ -282,31 +286,15 @@ void Win32WindowView::popupMenu(std::shared_ptr<MenuEntry> menu,
     });
 }
 
-void Win32WindowView::runPredefined(const MenuEntry& item) {
-    const HWND handle = window_.handle();
-    switch (item.action) {
-    case PredefinedAction::Minimize:
-        if (handle != nullptr) {
-            ShowWindow(handle, SW_MINIMIZE);
-        }
-        return;
-    case PredefinedAction::Maximize:
-        toggleMaximize();
-        return;
-    case PredefinedAction::Fullscreen:
-        setFullscreen(!isFullscreen());
-        return;
-    case PredefinedAction::CloseWindow:
-        if (handle != nullptr) {
-            PostMessageW(handle, WM_CLOSE, 0, 0);
-        }
-        return;
-    case PredefinedAction::About:
-        showAbout(item.about);
-        return;
-    default:
-        hooks_.predefined(item.action);
-        return;
+void Win32WindowView::minimize() {
+    if (window_.handle() != nullptr) {
+        ShowWindow(window_.handle(), SW_MINIMIZE);
+    }
+}
+
+void Win32WindowView::requestClose() {
+    if (window_.handle() != nullptr) {
+        PostMessageW(window_.handle(), WM_CLOSE, 0, 0);
     }
 }
 

@@ -120,6 +120,9 @@ class Win32WindowView final : public Window {
     std::string theme() const override;
     void setFullscreen(bool fullscreen) override { window_.setFullscreen(fullscreen); }
     void toggleMaximize() override;
+    void minimize() override;
+    void requestClose() override;
+    void showAbout(const AboutMetadata& about) override;
 
     void setMenu(std::shared_ptr<MenuEntry> menu) override { menus_->setBar(std::move(menu)); }
     std::shared_ptr<MenuEntry> menu() const override { return menus_->bar(); }
@@ -130,8 +133,6 @@ class Win32WindowView final : public Window {
 
   private:
     bool hasStyle(LONG_PTR flag) const;
-    void runPredefined(const MenuEntry& item);
-    void showAbout(const AboutMetadata& about);
 
     Win32Window& window_;
     MainThread& mainThread_;

@@ -1,7 +1,7 @@
 """The host services through the page bridge: a local test page (tests/host/services-pages)
 calls every granted command and reports the answers, which are checked here against the
 real window (xwininfo, xprop, xdotool) and the file system; then window changes, menu
-clicks and shortcuts must reach the page's listeners."""
+clicks and shortcuts must reach the page's listeners, and Quit the page's exit listener."""
 
 import os
 import struct
@@ -256,6 +256,13 @@ class ServicesTest(HostCase):
                       self.x.tool("xprop", "-id", self.window, "_NET_WM_STATE"))
         self.assertEqual(maximized["size"], {"width": width, "height": height})
         self.assertTrue(self.running.running(), self.running.stderr())
+
+        # Quit from the menu bar: the page's exit listener runs before the program ends.
+        self.x.key(self.window, "ctrl+q")
+        exit_requested = self.wait_for_report(page="services-exit")
+        self.assertEqual((exit_requested["event"], exit_requested["payload"]),
+                         ("casement://app/exit-requested", {"code": 0}))
+        self.assertEqual(self.running.exit_status(), 0, self.running.stderr())
 
 
 if __name__ == "__main__":

@@ -262,7 +262,10 @@ HRESULT STDMETHODCALLTYPE WebView::executeScript(void* face, LPCWSTR script, voi
     }
     record("ExecuteScript " + shown(script));
     if (handler != nullptr) {
-        postToUi([completion = HostObject(handler)] { completion.call(3, S_OK, L"null"); });
+        postToUi([completion = HostObject(handler)] {
+            record("ExecuteScript completes");
+            completion.call(3, S_OK, L"null");
+        });
     }
     return S_OK;
 }
