@@ -10,6 +10,41 @@ expect() {
 # A path of this machine as Wine's Z: drive names it.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
+# use_work_folder: a temporary folder as $work, removed on exit, after the program started
+# as $app_pid is stopped.
+use_work_folder() {
+  work=$(mktemp -d)
+  app_pid=
+  trap 'if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+}
+
+# wait_for_exit SECONDS: waits up to SECONDS for the program to end and sets $status to its
+# exit status, or to "timeout".
+wait_for_exit() {
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  status=0
+  if kill -0 "$app_pid" 2>/dev/null; then
+    status=timeout
+  else
+    wait "$app_pid" || status=$?
+  fi
+  app_pid=
+}
+
+# start_against_stand_in WINE-ENV PREFIX: runs $work/app/zorvel-vimlo.exe against the
+# stand-in runtime, which logs into $work/log and plays $work/scenario once it appears.
+start_against_stand_in() {
+  export VIMLO_STAND_IN_RUNTIME=full
+  export VIMLO_STAND_IN_LOG VIMLO_STAND_IN_SCENARIO
+  VIMLO_STAND_IN_LOG=$(windows_path "$work/log")
+  VIMLO_STAND_IN_SCENARIO=$(windows_path "$work/scenario")
+  "$1" run "$2" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" &
+  app_pid=$!
+}
+
 # For the scripts that run the program against the stand-in runtime, which log into
 # "$work/log" while the program runs as $app_pid:
 # log: the runtime's log so far.

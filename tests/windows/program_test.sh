@@ -11,14 +11,7 @@ source "$(dirname "$0")/checks.sh"
 wine_env=$1 prefix=$2 reader=$3 program=$4 loader=${5:-} preset=${6:--} expected=${7:-}
 [ -n "${DISPLAY:-}" ] || { echo "program_test: needs an X display (DISPLAY)" >&2; exit 1; }
 
-work=$(mktemp -d)
-app_pid=
-finish() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-
+use_work_folder
 make_app_folder "$work/app" "$program" "$loader"
 export VIMLO_STAND_IN_LOG
 VIMLO_STAND_IN_LOG=$(windows_path "$work/loader.log")
@@ -48,13 +41,7 @@ expect "only an OK button" "$(fact control | sed -n 's/^Button //p')" OK
 
 xdotool search --sync --name '^Error$' >/dev/null
 xdotool key Return
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-wait "$app_pid" || status=$?
-app_pid=
+wait_for_exit 10
 echo "  status $status; stderr:"
 sed 's/^/  /' "$work/err"
 expect "exit status is the fail-fast status (0xC0000409 & 0xFF)" "$status" 9

@@ -8,23 +8,10 @@ source "$(dirname "$0")/checks.sh"
 wine_env=$1 prefix=$2 program=$3 loader=$4
 [ -n "${DISPLAY:-}" ] || { echo "quit_test: needs an X display (DISPLAY)" >&2; exit 1; }
 
-work=$(mktemp -d)
-app_pid=
-finish() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-
+use_work_folder
 make_app_folder "$work/app" "$program" "$loader"
-export VIMLO_STAND_IN_RUNTIME=full
-export VIMLO_STAND_IN_LOG VIMLO_STAND_IN_SCENARIO
-VIMLO_STAND_IN_LOG=$(windows_path "$work/log")
-VIMLO_STAND_IN_SCENARIO=$(windows_path "$work/scenario")
 unset VIMLO_STAND_IN_VERSIONS
-
-"$wine_env" run "$prefix" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" &
-app_pid=$!
+start_against_stand_in "$wine_env" "$prefix"
 if ! wait_for '^Navigate ' 60; then
   echo "FAIL the program never navigated"
   show_run
@@ -46,17 +33,7 @@ call() { # ID COMMAND BODY: a bridge call of the start page
 } >"$work/scenario.part"
 mv "$work/scenario.part" "$work/scenario"
 
-for _ in $(seq 300); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-if kill -0 "$app_pid" 2>/dev/null; then
-  status=timeout
-else
-  wait "$app_pid" || status=$?
-fi
-app_pid=
+wait_for_exit 30
 show_run
 expect "the page's calls are answered" "$(log | grep -c '^answer [234] status=200 .*Casement-Response: ok')" 3
 expect "Ctrl+Q in the page is the Quit item's shortcut" \

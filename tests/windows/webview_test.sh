@@ -13,19 +13,8 @@ wine_env=$1 prefix=$2 reader=$3 program=$4 loader=$5 page=$6 service_host=$7
 runtime=${8:-current}
 [ -n "${DISPLAY:-}" ] || { echo "webview_test: needs an X display (DISPLAY)" >&2; exit 1; }
 
-work=$(mktemp -d)
-app_pid=
-finish() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-
+use_work_folder
 make_app_folder "$work/app" "$program" "$loader"
-export VIMLO_STAND_IN_RUNTIME=full
-export VIMLO_STAND_IN_LOG VIMLO_STAND_IN_SCENARIO
-VIMLO_STAND_IN_LOG=$(windows_path "$work/log")
-VIMLO_STAND_IN_SCENARIO=$(windows_path "$work/scenario")
 if [ "$runtime" = older ]; then
   export VIMLO_STAND_IN_VERSIONS="environment=9 webview=12 settings=4"
 else
@@ -39,8 +28,7 @@ fi
 read_screen() { "$wine_env" run "$prefix" "$reader" "$@" 2>/dev/null | tr -d '\r'; }
 line_of() { log | grep -n -m1 -e "$1" | cut -d: -f1; }
 
-"$wine_env" run "$prefix" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" &
-app_pid=$!
+start_against_stand_in "$wine_env" "$prefix"
 if ! wait_for '^Navigate ' 60; then
   echo "FAIL the program never navigated"
   show_run
@@ -132,17 +120,7 @@ expect "the window's title does not follow the page's" \
 expect "the engine's view went with it" "$(log | grep -c '^engine view window destroyed')" 1
 
 read_screen close-main
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-if kill -0 "$app_pid" 2>/dev/null; then
-  status=timeout
-else
-  wait "$app_pid" || status=$?
-fi
-app_pid=
+wait_for_exit 10
 show_run
 expect "closing the window ends the program with status 0" "$status" 0
 expect "every runtime object was released by the end" \
