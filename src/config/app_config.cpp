@@ -24,7 +24,8 @@ AppConfigResult buildAppConfig() {
     config.windows.push_back(main);
 
     config.pattern = "brownfield";
-    config.runtimeInstallMode = RuntimeInstaller{RuntimeInstaller::Kind::DownloadBootstrapper, true};
+    config.runtimeInstallMode =
+        RuntimeInstaller{RuntimeInstaller::Kind::DownloadBootstrapper, true};
     config.bundleIcons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
                           "icons/icon.ico"};
     config.pageFolder = "../dist";

@@ -15,8 +15,8 @@ namespace vimlo {
 
 // A configured response header: a text sent unchanged, a list joined with ", ", or a map
 // written as "key value" entries in key order joined with "; ".
-using HeaderSetting = std::variant<std::string, std::vector<std::string>,
-                                   std::map<std::string, std::string>>;
+using HeaderSetting =
+    std::variant<std::string, std::vector<std::string>, std::map<std::string, std::string>>;
 
 // The configurable extra headers of the local content scheme, in the order they are sent.
 struct ResponseHeaders {
@@ -35,7 +35,8 @@ struct ResponseHeaders {
     std::optional<HeaderSetting> custom; // sent as Casement-Custom-Header
 };
 
-using ContentSecurityPolicy = std::variant<std::string, std::map<std::string, std::vector<std::string>>>;
+using ContentSecurityPolicy =
+    std::variant<std::string, std::map<std::string, std::vector<std::string>>>;
 
 struct FixedRuntime {
     std::string path;

@@ -6,13 +6,17 @@
 namespace vimlo {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool isIdentifierChar(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
 }
 
-bool allDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isDigit); }
+bool allDigits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), isDigit);
+}
 
 std::optional<std::uint64_t> parseNumber(std::string_view text) {
     if (text.empty() || !allDigits(text) || (text.size() > 1 && text.front() == '0')) {
@@ -31,8 +35,8 @@ bool validIdentifiers(std::string_view text, bool numericMustBeCanonical) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = text.find('.', start);
-        const std::string_view part =
-            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::string_view part = text.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (part.empty() || !std::all_of(part.begin(), part.end(), isIdentifierChar)) {
             return false;
         }

@@ -7,8 +7,12 @@
 namespace vimlo {
 namespace {
 
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool isSpecialScheme(std::string_view scheme) {
     return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" ||
@@ -64,7 +68,8 @@ std::optional<Url> parseAbsoluteUrl(std::string_view text) {
     after.remove_prefix(2);
     const std::size_t authorityEnd = after.find_first_of("/?#");
     std::string_view authority = after.substr(0, authorityEnd);
-    url.rest = authorityEnd == std::string_view::npos ? "" : std::string(after.substr(authorityEnd));
+    url.rest =
+        authorityEnd == std::string_view::npos ? "" : std::string(after.substr(authorityEnd));
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
         authority.remove_prefix(at + 1);
     }

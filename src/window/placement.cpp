@@ -56,8 +56,9 @@ Placement planPlacement(const WindowSettings& settings, std::span<const Monitor>
     const Monitor* monitor = nullptr;
     if (placement.position) {
         for (const Monitor& candidate : monitors) {
-            if (candidate.bounds.contains(toPhysical(placement.position->x, candidate.scaleFactor),
-                                          toPhysical(placement.position->y, candidate.scaleFactor))) {
+            if (candidate.bounds.contains(
+                    toPhysical(placement.position->x, candidate.scaleFactor),
+                    toPhysical(placement.position->y, candidate.scaleFactor))) {
                 monitor = &candidate;
                 break;
             }
