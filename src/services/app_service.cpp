@@ -43,10 +43,8 @@ class AppService final : public CommandTableService {
             if (!removed) {
                 throw invalidArgument("id", "no listener " + std::to_string(id) + " for " + event);
             }
-            for (const auto& open : app.windows.all()) {
-                if (open->webview().label() == removed->webviewLabel) {
-                    open->webview().evaluateScript(releaseListenerScript(*removed));
-                }
+            if (Webview* webview = app.windows.findWebview(removed->webviewLabel)) {
+                webview->evaluateScript(releaseListenerScript(*removed));
             }
             return CallResult::success(nullptr);
         });

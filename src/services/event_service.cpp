@@ -56,10 +56,8 @@ class EventService final : public CommandTableService {
     }
 
     void releaseCallback(const EventListener& listener) {
-        for (const auto& open : app_.windows.all()) {
-            if (open->webview().label() == listener.webviewLabel) {
-                open->webview().evaluateScript(releaseListenerScript(listener));
-            }
+        if (Webview* webview = app_.windows.findWebview(listener.webviewLabel)) {
+            webview->evaluateScript(releaseListenerScript(listener));
         }
     }
 

@@ -36,10 +36,8 @@ class WebviewService final : public CommandTableService {
   private:
     Webview& webviewFor(const Call& call) {
         const std::string label = optionalText(call, "label").value_or(call.webviewLabel);
-        for (const auto& open : app_.windows.all()) {
-            if (open->webview().label() == label && open->webview().isAlive()) {
-                return open->webview();
-            }
+        if (Webview* webview = app_.windows.findWebview(label); webview && webview->isAlive()) {
+            return *webview;
         }
         throw invalidArgument("label", "no web view labelled \"" + label + "\"");
     }

@@ -13,10 +13,8 @@ std::vector<std::string> AppState::serviceScripts() const {
 void AppState::emit(std::string_view event, const nlohmann::json& payload,
                     const std::optional<EventTarget>& to) {
     for (const EventDelivery& delivery : events.emit(event, payload, to)) {
-        for (const auto& open : windows.all()) {
-            if (open->webview().label() == delivery.webviewLabel) {
-                open->webview().evaluateScript(delivery.script);
-            }
+        if (Webview* webview = windows.findWebview(delivery.webviewLabel)) {
+            webview->evaluateScript(delivery.script);
         }
     }
 }
@@ -58,11 +56,9 @@ void AppState::requestExit(std::optional<int> code) {
     const nlohmann::json payload = {{"code", code ? nlohmann::json(*code) : nlohmann::json()}};
     for (const EventDelivery& delivery :
          events.emit(runEventName("exit-requested"), payload, std::nullopt)) {
-        for (const auto& open : windows.all()) {
-            if (open->webview().label() == delivery.webviewLabel) {
-                ++ending->waiting;
-                open->webview().evaluateScript(delivery.script, [ending] { ending->delivered(); });
-            }
+        if (Webview* webview = windows.findWebview(delivery.webviewLabel)) {
+            ++ending->waiting;
+            webview->evaluateScript(delivery.script, [ending] { ending->delivered(); });
         }
     }
     if (ending->waiting > 1) {

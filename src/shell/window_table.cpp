@@ -20,4 +20,11 @@ HostWindow* WindowTable::find(const std::string& label) const {
     return found == windows_.end() ? nullptr : found->get();
 }
 
+Webview* WindowTable::findWebview(const std::string& label) const {
+    const auto found = std::find_if(windows_.begin(), windows_.end(), [&](const auto& window) {
+        return window->webview().label() == label;
+    });
+    return found == windows_.end() ? nullptr : &(*found)->webview();
+}
+
 } // namespace vimlo

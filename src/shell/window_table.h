@@ -24,6 +24,8 @@ class WindowTable {
     // Forgets the window; returns true when no window is left.
     bool remove(const std::string& label);
     HostWindow* find(const std::string& label) const;
+    // The web view labelled `label`, or nullptr.
+    Webview* findWebview(const std::string& label) const;
     const std::vector<std::unique_ptr<HostWindow>>& all() const { return windows_; }
 
   private:

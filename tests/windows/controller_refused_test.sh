@@ -8,12 +8,10 @@ source "$(dirname "$0")/checks.sh"
 wine_env=$1 prefix=$2 reader=$3 program=$4 loader=$5
 [ -n "${DISPLAY:-}" ] || { echo "controller_refused_test: needs an X display (DISPLAY)" >&2; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+use_work_folder
 make_app_folder "$work/app" "$program" "$loader"
 export VIMLO_STAND_IN_LOG VIMLO_STAND_IN_RUNTIME=refuse-controller
 VIMLO_STAND_IN_LOG=$(windows_path "$work/runtime.log")
-
 
 status=0
 timeout 60 "$wine_env" run "$prefix" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" ||

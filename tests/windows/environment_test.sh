@@ -10,12 +10,10 @@ source "$(dirname "$0")/checks.sh"
 wine_env=$1 prefix=$2 reader=$3 program=$4 loader=$5
 [ -n "${DISPLAY:-}" ] || { echo "environment_test: needs an X display (DISPLAY)" >&2; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+use_work_folder
 make_app_folder "$work/app" "$program" "$loader"
 export VIMLO_STAND_IN_LOG VIMLO_STAND_IN_RUNTIME=refuse-environment
 VIMLO_STAND_IN_LOG=$(windows_path "$work/loader.log")
-
 
 profile="$prefix/drive_c/users/$(id -un)/AppData/Local/com.zorvel.vimlo"
 rm -rf "$profile"
