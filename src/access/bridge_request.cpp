@@ -81,29 +81,23 @@ Checked<std::string> originHeader(const HeaderList& headers) {
     return text;
 }
 
-Checked<CallPayload> readPayload(const HeaderList& headers, const std::string& body) {
+// How the body is to be read, from the Content-Type alone.
+Checked<BridgeCall::Arguments> argumentsKind(const HeaderList& headers) {
     const auto contentType = findHeader(headers, "Content-Type");
     if (!contentType || !isHeaderText(*contentType)) {
-        return CallPayload{std::in_place_type<std::string>, body};
+        return BridgeCall::Arguments::Bytes;
     }
     const auto essence = mediaTypeEssence(*contentType);
     if (!essence) {
         return Problem{"unknown content type"};
     }
     if (*essence == "application/octet-stream") {
-        return CallPayload{std::in_place_type<std::string>, body};
+        return BridgeCall::Arguments::Bytes;
     }
     if (*essence != "application/json") {
         return Problem{"content type " + *essence + " is not implemented"};
     }
-    if (body.empty()) {
-        return CallPayload{nlohmann::json::object()};
-    }
-    auto json = readJson(body);
-    if (auto* message = std::get_if<std::string>(&json)) {
-        return Problem{std::move(*message)};
-    }
-    return CallPayload{std::move(std::get<nlohmann::json>(json))};
+    return BridgeCall::Arguments::Json;
 }
 
 // The request path without its leading "/", percent-decoded, as UTF-8 text.
@@ -122,9 +116,10 @@ std::string commandName(std::string_view address) {
 
 } // namespace
 
-std::variant<Call, HttpResponse> readBridgeRequest(const HttpRequest& request, bool webviewAlive,
-                                                   std::string_view windowLabel,
-                                                   std::string_view webviewLabel) {
+std::variant<BridgeCall, HttpResponse> readBridgeRequest(const HttpRequest& request,
+                                                         bool webviewAlive,
+                                                         std::string_view windowLabel,
+                                                         std::string_view webviewLabel) {
     if (request.method == "OPTIONS") {
         return withCors({200, {{"Access-Control-Allow-Headers", "*"}}, {}});
     }
@@ -135,7 +130,8 @@ std::variant<Call, HttpResponse> readBridgeRequest(const HttpRequest& request, b
         return plainText(500, "failed to acquire webview reference");
     }
 
-    Call call;
+    BridgeCall read;
+    Call& call = read.call;
     // The checks run in this order and the first problem is the answer.
     auto key = textHeader(request.headers, invokeKeyHeader);
     if (auto* problem = std::get_if<Problem>(&key)) {
@@ -161,17 +157,37 @@ std::variant<Call, HttpResponse> readBridgeRequest(const HttpRequest& request, b
     }
     call.error = std::get<std::uint32_t>(error);
 
-    auto payload = readPayload(request.headers, request.body);
-    if (auto* problem = std::get_if<Problem>(&payload)) {
+    auto arguments = argumentsKind(request.headers);
+    if (auto* problem = std::get_if<Problem>(&arguments)) {
         return plainText(500, std::move(problem->message));
     }
-    call.payload = std::move(std::get<CallPayload>(payload));
+    read.arguments = std::get<BridgeCall::Arguments>(arguments);
 
     call.command = commandName(request.url);
     call.headers = request.headers;
     call.windowLabel = windowLabel;
     call.webviewLabel = webviewLabel;
-    return call;
+    return read;
+}
+
+std::optional<HttpResponse> readBridgeArguments(BridgeCall& read, std::optional<std::string> body) {
+    if (!body) {
+        return plainText(500, "the request body could not be read");
+    }
+    if (read.arguments == BridgeCall::Arguments::Bytes) {
+        read.call.payload = std::move(*body);
+        return std::nullopt;
+    }
+    if (body->empty()) {
+        read.call.payload = nlohmann::json::object();
+        return std::nullopt;
+    }
+    auto json = readJson(*body);
+    if (auto* message = std::get_if<std::string>(&json)) {
+        return plainText(500, std::move(*message));
+    }
+    read.call.payload = std::move(std::get<nlohmann::json>(json));
+    return std::nullopt;
 }
 
 HttpResponse bridgeAnswer(const CallResult& result) {

@@ -8,11 +8,26 @@
 
 namespace vimlo {
 
-// Reads a request to the bridge scheme: a call to decide, or the answer to send at once
-// (OPTIONS, a wrong method, a web view that is gone, or a malformed request).
-std::variant<Call, HttpResponse> readBridgeRequest(const HttpRequest& request, bool webviewAlive,
-                                                   std::string_view windowLabel,
-                                                   std::string_view webviewLabel);
+// A bridge call as its request's headers give it. Its arguments are read from the body only
+// once the call is known to run, so the body of a refused or dropped call is never read.
+struct BridgeCall {
+    enum class Arguments { Json, Bytes };
+
+    Call call; // without its payload yet
+    Arguments arguments = Arguments::Json;
+};
+
+// Reads a request to the bridge scheme from its method and headers: a call to decide, or the
+// answer to send at once (OPTIONS, a wrong method, a web view that is gone, or a malformed
+// request).
+std::variant<BridgeCall, HttpResponse> readBridgeRequest(const HttpRequest& request,
+                                                         bool webviewAlive,
+                                                         std::string_view windowLabel,
+                                                         std::string_view webviewLabel);
+
+// Sets the call's payload from the request's body (nullopt: the engine could not hand it
+// over). Returns the answer to send instead when the arguments cannot be read.
+std::optional<HttpResponse> readBridgeArguments(BridgeCall& read, std::optional<std::string> body);
 
 // The bridge scheme's answer to a decided call. Errors travel as status 200 with the
 // result marker "error", so the page's call fails with exactly the error text.

@@ -1,5 +1,7 @@
 #include "http/http_message.h"
 
+#include <utility>
+
 #include "text/ascii.h"
 
 namespace vimlo {
@@ -11,6 +13,18 @@ std::optional<std::string_view> findHeader(const HeaderList& headers, std::strin
         }
     }
     return std::nullopt;
+}
+
+RequestBody::RequestBody(std::string bytes)
+    : reader_([bytes = std::move(bytes)]() mutable -> std::optional<std::string> {
+          return std::move(bytes);
+      }) {}
+
+std::optional<std::string> RequestBody::take() {
+    if (!reader_) {
+        return std::string();
+    }
+    return std::exchange(reader_, nullptr)();
 }
 
 } // namespace vimlo

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "access/bridge_names.h"
 #include "access/bridge_request.h"
 #include "access/message_channel.h"
 
@@ -20,21 +21,28 @@ BridgeRouter::BridgeRouter(const Gate& gate, const ServiceRegistry& services)
     : gate_(gate), services_(services) {}
 
 void BridgeRouter::handleSchemeRequest(
-    const HttpRequest& request, bool webviewAlive, const WebviewLabels& labels,
+    HttpRequest request, bool webviewAlive, const WebviewLabels& labels,
     std::function<void(std::optional<HttpResponse>)> respond) const {
     auto read = readBridgeRequest(request, webviewAlive, labels.window, labels.webview);
     if (auto* immediate = std::get_if<HttpResponse>(&read)) {
         respond(std::move(*immediate));
         return;
     }
-    const Call& call = std::get<Call>(read);
-    const GateDecision decision = gate_.decide(call);
+    BridgeCall& call = std::get<BridgeCall>(read);
+    const GateDecision decision = gate_.decide(call.call);
     if (std::holds_alternative<Drop>(decision)) {
         reportDroppedCall();
         respond(std::nullopt);
         return;
     }
-    route(call, decision, [respond](CallResult result) { respond(bridgeAnswer(result)); });
+    // Refused calls and the channel fetch take no arguments: their bodies stay unread.
+    if (std::holds_alternative<Dispatch>(decision) && call.call.command != channelFetchCommand) {
+        if (auto problem = readBridgeArguments(call, request.body.take())) {
+            respond(std::move(*problem));
+            return;
+        }
+    }
+    route(call.call, decision, [respond](CallResult result) { respond(bridgeAnswer(result)); });
 }
 
 void BridgeRouter::handleChannelMessage(std::string_view text, std::string_view pageUrl,

@@ -23,9 +23,9 @@ class BridgeRouter {
     BridgeRouter(const Gate& gate, const ServiceRegistry& services);
 
     // A bridge-scheme request. `respond` gets the answer, or nullopt when the call is
-    // dropped (wrong key) and must get no answer at all.
-    void handleSchemeRequest(const HttpRequest& request, bool webviewAlive,
-                             const WebviewLabels& labels,
+    // dropped (wrong key) and must get no answer at all. The body is read only for a call
+    // that runs and takes arguments.
+    void handleSchemeRequest(HttpRequest request, bool webviewAlive, const WebviewLabels& labels,
                              std::function<void(std::optional<HttpResponse>)> respond) const;
 
     // A message-channel text. `runScript` runs a script in the sending page: the reply,

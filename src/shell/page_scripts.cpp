@@ -55,6 +55,10 @@ std::vector<std::string> documentStartScripts(const DocumentScriptInputs& inputs
         renderTemplate(embedded::transportJs,
                        {{"bridge_origin", jsLiteral(inputs.origin.originOf(bridgeSchemeName))},
                         {"invoke_key", jsLiteral(inputs.bridgeKey)}});
+    bundle +=
+        renderTemplate(embedded::bridgeBodiesJs,
+                       {{"bridge_origin", jsLiteral(inputs.origin.originOf(bridgeSchemeName))},
+                        {"scheme_per_name", schemePerName ? "true" : "false"}});
     bundle += renderTemplate(embedded::coreJs,
                              {{"os_name", jsLiteral(inputs.osName)},
                               {"protocol", jsLiteral(inputs.origin.https ? "https" : "http")},

@@ -45,6 +45,38 @@ class RemoteBridgeTest(HostCase):
             with self.subTest(frame_command=command):
                 self.assertEqual(frame["invoke"][command], refused)
 
+    def test_bodies_the_engine_holds_elsewhere_are_refused_and_the_program_lives_on(self):
+        # WebKit ends the program when the host asks it for a body that holds a Blob; the
+        # host decides these calls from their headers and never asks.
+        self.service.start(app_redirect="/test/bridge-bodies?bridge=" + BRIDGE)
+        program = self.program()
+        window = program.wait_window()
+        result = self.wait_for_report(page="bridge-bodies", timeout=90)
+
+        refused = {"status": 200, "body": '"Command plugin:window|inner_size not allowed by ACL"'}
+        no_channel = {"status": 200, "body": '"missing channel id header"'}
+        multipart = {"status": 500, "body": "content type multipart/form-data is not implemented"}
+        in_page = {"failed": "TypeError"}
+        # The engine itself refuses to upload a stream.
+        unsupported = {"failed": "NotSupportedError"}
+        for kind in ("blob", "file", "form data with file", "form data", "stream", "bytes"):
+            form = kind.startswith("form data")
+            host = {
+                "granted to local pages": multipart if form else refused,
+                "channel fetch": multipart if form else no_channel,
+                "wrong key": multipart if form else "no answer",
+            }
+            if kind == "stream":
+                host = dict.fromkeys(host, unsupported)
+            for call, expected in host.items():
+                with self.subTest(sender="worker", body=kind, call=call):
+                    self.assertEqual(result["fromWorker"][f"{kind}, {call}"], expected)
+                with self.subTest(sender="page", body=kind, call=call):
+                    # The page scripts stop these bodies before the engine sends them.
+                    self.assertEqual(result["fromPage"][f"{kind}, {call}"],
+                                     expected if kind == "bytes" else in_page)
+        self.assert_stays_open(program, window)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -38,6 +38,7 @@ PAGES = Path(__file__).resolve().parent / "pages"
 PAGE_ROUTES = {
     "/app/": ("app.html", "text/html; charset=utf-8"),
     "/test/bridge-remote": ("bridge-remote.html", "text/html; charset=utf-8"),
+    "/test/bridge-bodies": ("bridge-bodies.html", "text/html; charset=utf-8"),
     "/test/new-window": ("new-window.html", "text/html; charset=utf-8"),
     "/test/opened": ("opened.html", "text/html; charset=utf-8"),
     "/test/close": ("close.html", "text/html; charset=utf-8"),

@@ -35,15 +35,29 @@ HeaderList with(std::string_view name, std::optional<std::string> value,
     return headers;
 }
 
-HttpResponse expectResponse(const HttpRequest& request, bool webviewAlive = true) {
-    auto read = readBridgeRequest(request, webviewAlive, "main", "main");
-    EXPECT_TRUE(std::holds_alternative<HttpResponse>(read)) << request.method << " " << request.url;
+// The request read as a call that runs is read: its headers, then its body.
+std::variant<Call, HttpResponse> readWhole(HttpRequest request, bool webviewAlive = true) {
+    auto read = readBridgeRequest(request, webviewAlive, "main", "main-view");
+    if (auto* response = std::get_if<HttpResponse>(&read)) {
+        return std::move(*response);
+    }
+    BridgeCall& call = std::get<BridgeCall>(read);
+    if (auto problem = readBridgeArguments(call, request.body.take())) {
+        return std::move(*problem);
+    }
+    return std::move(call.call);
+}
+
+HttpResponse expectResponse(HttpRequest request, bool webviewAlive = true) {
+    const std::string what = request.method + " " + request.url;
+    auto read = readWhole(std::move(request), webviewAlive);
+    EXPECT_TRUE(std::holds_alternative<HttpResponse>(read)) << what;
     return std::holds_alternative<HttpResponse>(read) ? std::get<HttpResponse>(read)
                                                       : HttpResponse{};
 }
 
-Call expectCall(const HttpRequest& request) {
-    auto read = readBridgeRequest(request, true, "main", "main-view");
+Call expectCall(HttpRequest request) {
+    auto read = readWhole(std::move(request));
     if (const auto* response = std::get_if<HttpResponse>(&read)) {
         ADD_FAILURE() << "answered " << response->status << ": " << response->body;
         return {};
@@ -216,8 +230,7 @@ TEST(BridgeRequest, ReadsTheBodyByContentType) {
     };
     for (const Case& c : cases) {
         const std::string what = c.contentType.value_or("(no Content-Type)") + " / " + c.body;
-        const HttpRequest request = post(with("Content-Type", c.contentType), c.body);
-        auto read = readBridgeRequest(request, true, "main", "main");
+        auto read = readWhole(post(with("Content-Type", c.contentType), c.body));
         if (c.payload) {
             ASSERT_TRUE(std::holds_alternative<Call>(read)) << what;
             EXPECT_EQ(std::get<Call>(read).payload, *c.payload) << what;
@@ -229,6 +242,15 @@ TEST(BridgeRequest, ReadsTheBodyByContentType) {
             EXPECT_EQ(response.body, c.message) << what;
         }
     }
+}
+
+TEST(BridgeRequest, ABodyTheEngineCouldNotHandOverIsNoCall) {
+    HttpRequest unreadable = post(validHeaders());
+    unreadable.body = RequestBody([] { return std::optional<std::string>(); });
+    const HttpResponse response = expectResponse(std::move(unreadable));
+    EXPECT_EQ(response.status, 500);
+    EXPECT_EQ(response.headers, plainTextHeaders());
+    EXPECT_EQ(response.body, "the request body could not be read");
 }
 
 TEST(BridgeRequest, CommandNameIsThePercentDecodedPath) {

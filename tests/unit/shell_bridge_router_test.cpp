@@ -35,8 +35,9 @@ struct Fixture {
         services.add(std::move(window));
     }
 
+    // A call whose body counts how often it is read.
     HttpRequest post(const std::string& command, const std::string& pageOrigin,
-                     const std::string& callKey = key) const {
+                     const std::string& callKey = key, std::string body = "{}") {
         return {"POST",
                 "ipc://localhost/" + command,
                 {{"Content-Type", "application/json"},
@@ -44,14 +45,17 @@ struct Fixture {
                  {"Casement-Invoke-Key", callKey},
                  {"Casement-Callback", "11"},
                  {"Casement-Error", "22"}},
-                "{}"};
+                RequestBody([this, body] {
+                    ++bodyReads;
+                    return std::optional<std::string>(body);
+                })};
     }
 
     // The answer, or nullopt when the call got none; "pending" when not called at all.
-    std::optional<HttpResponse> send(const HttpRequest& request, bool* answered = nullptr) const {
+    std::optional<HttpResponse> send(HttpRequest request, bool* answered = nullptr) const {
         std::optional<HttpResponse> result;
         bool called = false;
-        router.handleSchemeRequest(request, true, {"main", "main"},
+        router.handleSchemeRequest(std::move(request), true, {"main", "main"},
                                    [&](std::optional<HttpResponse> response) {
                                        called = true;
                                        result = std::move(response);
@@ -63,6 +67,7 @@ struct Fixture {
     }
 
     ServiceRegistry services;
+    int bodyReads = 0;
     WindowServiceDouble* windowService = nullptr;
     Gate gate;
     BridgeRouter router;
@@ -72,33 +77,60 @@ std::string marker(const HttpResponse& response) {
     return std::string(findHeader(response.headers, "Casement-Response").value_or(""));
 }
 
+// The body is read only for a call that runs and takes arguments: a refused call's body may
+// be one the engine cannot hand over, or far too large to hold.
 TEST(BridgeRouter, SchemeCallsEndInTheServiceOrInTheGatesTexts) {
     struct Case {
         const char* command;
         const char* page;
         const char* marker;
         const char* body;
+        int bodyReads;
     };
     const Case cases[] = {
         {"plugin%3Awindow%7Cinner_size", "casement://localhost", "ok",
-         R"({"height":820,"width":1280})"},
+         R"({"height":820,"width":1280})", 1},
         {"plugin%3Awindow%7Cinner_size", "https://127.0.0.1:8443", "error",
-         R"("Command plugin:window|inner_size not allowed by ACL")"},
+         R"("Command plugin:window|inner_size not allowed by ACL")", 0},
         {"plugin%3Awindow%7Cclose", "casement://localhost", "error",
-         R"("Command plugin:window|close not allowed by ACL")"},
-        {"plugin%3Awindow%7Ctitle", "casement://localhost", "error",
-         R"("Command title not found")"},
-        {"plugin%3Atray%7Cnew", "casement://localhost", "error", R"("plugin tray not found")"},
-        {"hello", "https://127.0.0.1:8443", "error", R"("Command hello not found")"},
+         R"("Command plugin:window|close not allowed by ACL")", 0},
+        {"plugin%3Awindow%7Ctitle", "casement://localhost", "error", R"("Command title not found")",
+         1},
+        {"plugin%3Atray%7Cnew", "casement://localhost", "error", R"("plugin tray not found")", 1},
+        {"hello", "https://127.0.0.1:8443", "error", R"("Command hello not found")", 0},
+        {"plugin%3A__casement_channel__%7Cfetch", "https://127.0.0.1:8443", "error",
+         R"("plugin __casement_channel__ not found")", 0},
     };
-    Fixture fixture;
     for (const Case& c : cases) {
+        Fixture fixture;
         const auto response = fixture.send(fixture.post(c.command, c.page));
         ASSERT_TRUE(response) << c.command;
         EXPECT_EQ(response->status, 200) << c.command;
         EXPECT_EQ(marker(*response), c.marker) << c.command << " from " << c.page;
         EXPECT_EQ(response->body, c.body) << c.command << " from " << c.page;
+        EXPECT_EQ(fixture.bodyReads, c.bodyReads) << c.command << " from " << c.page;
     }
+}
+
+TEST(BridgeRouter, ArgumentsThatCannotBeReadAreAnsweredOnlyForCallsThatRun) {
+    Fixture fixture;
+    const auto remote = fixture.send(
+        fixture.post("plugin%3Awindow%7Cinner_size", "https://127.0.0.1:8443", key, "{not json"));
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(remote->body, R"("Command plugin:window|inner_size not allowed by ACL")");
+
+    const auto local = fixture.send(
+        fixture.post("plugin%3Awindow%7Cinner_size", "casement://localhost", key, "{not json"));
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->status, 500);
+    EXPECT_NE(local->body.find("parse error"), std::string::npos) << local->body;
+
+    HttpRequest unreadable = fixture.post("plugin%3Awindow%7Cinner_size", "casement://localhost");
+    unreadable.body = RequestBody([] { return std::optional<std::string>(); });
+    const auto failed = fixture.send(std::move(unreadable));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_EQ(failed->body, "the request body could not be read");
 }
 
 TEST(BridgeRouter, WrongKeyGetsNoAnswerAndMalformedRequestsGetTheirStatus) {
@@ -109,6 +141,7 @@ TEST(BridgeRouter, WrongKeyGetsNoAnswerAndMalformedRequestsGetTheirStatus) {
         &answered);
     EXPECT_TRUE(answered);
     EXPECT_FALSE(dropped);
+    EXPECT_EQ(fixture.bodyReads, 0);
 
     const auto get = fixture.send({"GET", "ipc://localhost/x", {}, ""});
     ASSERT_TRUE(get);

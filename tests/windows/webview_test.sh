@@ -50,6 +50,9 @@ request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://caseme
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $wrong | Casement-Callback: 15 | Casement-Error: 16 | body {}
 request POST http://ipc.localhost/plugin%3Aevent%7Clisten | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 19 | Casement-Error: 20 | body {"event":"casement://blur","target":{"kind":"Any"},"handler":42}
 request POST http://ipc.localhost/plugin%3Aevent%7Clisten | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 21 | Casement-Error: 22 | body {"event":"casement://focus","target":{"kind":"Any"},"handler":43}
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: https://$service_host | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 31 | Casement-Error: 32 | content refused
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 33 | Casement-Error: 34 | content unreadable
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 35 | Casement-Error: 36 | content refused
 settle 5000
 focus lost
 wait 300
@@ -221,6 +224,17 @@ expect "with the version as a JSON string" "$(body 4 | grep -cE '^"[0-9]+\.[0-9]
 expect "a call with the wrong key gets no answer" \
   "$(log | sed -n 's/^still without an answer: //p' | sort -u)" "[5 http://ipc.localhost/plugin%3Aapp%7Cversion]"
 expect "and one diagnostic line" "$(tr -d '\r' <"$work/err" | grep -ci 'key' || true)" 1
+# A body is asked for only for a call that runs: never for a refused or dropped one.
+expect "the bodies of the refused and the dropped calls are never asked for" \
+  "$(log | grep -cE '^request (3|5|8) content asked for' || true)" 0
+expect "a refused call with a body the engine cannot hand over gets its refusal" \
+  "$(body 8)" '"Command plugin:app|version not allowed by ACL"'
+unreadable='status=500 reason="Internal Server Error" headers="Content-Type: text/plain\nAccess-Control-Allow-Origin: *\nAccess-Control-Expose-Headers: Casement-Response\n"'
+for request in 9 10; do
+  expect "request $request: a body the engine fails to hand over is no call" \
+    "$(answer "$request" | sed 's/ body-bytes=.*//')" "$unreadable"
+  expect "request $request: and says so" "$(body "$request")" "the request body could not be read"
+done
 expect "the start page's listeners are registered" \
   "$(answer 6 | grep -c 'Casement-Response: ok')$(answer 7 | grep -c 'Casement-Response: ok')" 11
 between() { log | sed -n "/^step $1/,/^step $2/p" | grep '^ExecuteScript ' | grep -c "$3" || true; }

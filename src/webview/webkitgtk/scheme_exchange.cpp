@@ -9,15 +9,21 @@
 namespace vimlo {
 namespace {
 
-std::string readAll(GInputStream* stream) {
+// The whole body, or nullopt when reading it failed part of the way.
+std::optional<std::string> readAll(WebKitURISchemeRequest* request) {
+    GObjectPtr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
     std::string body;
     if (!stream) {
         return body;
     }
     char buffer[65536];
     for (;;) {
-        const gssize got = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
-        if (got <= 0) {
+        const gssize got =
+            g_input_stream_read(stream.get(), buffer, sizeof buffer, nullptr, nullptr);
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
             return body;
         }
         body.append(buffer, static_cast<std::size_t>(got));
@@ -40,8 +46,12 @@ HttpRequest readSchemeRequest(WebKitURISchemeRequest* request) {
             read.headers.push_back({name, value});
         }
     }
-    GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
-    read.body = readAll(body.get());
+    // Asked for only when needed: WebKit cannot hand the host a body that holds a Blob (a
+    // Blob, a File, FormData with a file) and ends the program instead, so only the body of
+    // a call that runs is ever read. Such calls come from the host's own local pages only.
+    read.body = RequestBody([held = GObjectPtr<WebKitURISchemeRequest>::retain(request)] {
+        return readAll(held.get());
+    });
     return read;
 }
 

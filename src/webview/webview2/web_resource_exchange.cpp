@@ -3,6 +3,9 @@
 #include <objbase.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "http/header_text.h"
 #include "platform/win32/com_ptr.h"
 #include "platform/win32/wide_text.h"
@@ -10,17 +13,25 @@
 namespace vimlo {
 namespace {
 
-std::string readStream(IStream* stream) {
+// The request's whole body, or nullopt when the engine failed to hand it over.
+std::optional<std::string> readContent(ICoreWebView2WebResourceRequest* request) {
+    ComPtr<IStream> stream;
+    if (FAILED(request->get_Content(stream.put()))) {
+        return std::nullopt;
+    }
     std::string body;
-    if (stream == nullptr) {
-        return body;
+    if (!stream) {
+        return body; // no body at all
     }
     char buffer[65536];
     for (;;) {
         ULONG got = 0;
         const HRESULT result = stream->Read(buffer, sizeof buffer, &got);
-        body.append(buffer, got);
-        if (FAILED(result) || result == S_FALSE || got == 0) {
+        if (FAILED(result)) {
+            return std::nullopt;
+        }
+        body.append(buffer, std::min<ULONG>(got, sizeof buffer));
+        if (result == S_FALSE || got == 0) {
             return body;
         }
     }
@@ -73,10 +84,10 @@ HttpRequest readWebResourceRequest(ICoreWebView2WebResourceRequest* request) {
     if (SUCCEEDED(request->get_Headers(headers.put()))) {
         read.headers = readHeaders(headers.get());
     }
-    ComPtr<IStream> content;
-    if (SUCCEEDED(request->get_Content(content.put()))) {
-        read.body = readStream(content.get());
-    }
+    // Read only for a call that runs, as on the other engine.
+    read.body = RequestBody([held = ComPtr<ICoreWebView2WebResourceRequest>::share(request)] {
+        return readContent(held.get());
+    });
     return read;
 }
 

@@ -507,7 +507,7 @@ void Webview2Webview::answerBridge(EngineRequest request,
                                    std::string address) {
     HttpRequest read = readWebResourceRequest(engineRequest);
     read.url = std::move(address);
-    router_.handleSchemeRequest(read, alive_, labels(),
+    router_.handleSchemeRequest(std::move(read), alive_, labels(),
                                 [self = self_, request](std::optional<HttpResponse> response) {
                                     if (response) {
                                         request.finish(*response);

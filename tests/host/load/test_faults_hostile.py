@@ -51,6 +51,11 @@ BRIDGE_CASES = {
     "content type unknown": malformed("content type text/plain is not implemented"),
     # A Content-Type that is not header text means raw bytes: the call goes through.
     "content type garbage": result("1.0.2"),
+    # The engine cannot hand the host such a body: the page scripts refuse to send it.
+    "blob body": {"failed": "TypeError: a bridge call's body must be text, JSON or bytes, not a"
+                            " Blob, File, FormData or stream"},
+    "file body": {"failed": "TypeError: a bridge call's body must be text, JSON or bytes, not a"
+                            " Blob, File, FormData or stream"},
     "method get": {"status": 405, "marker": None, "type": "text/plain",
                    "body": "only POST and OPTIONS are allowed"},
     "method put": {"status": 405, "marker": None, "type": "text/plain",

@@ -51,10 +51,15 @@ void raiseRequest(const std::string& arguments) {
     const std::string uri = space == std::string::npos ? "" : trimmed(parts[0].substr(space));
     HeaderList headers;
     std::string body;
+    ContentMode contentMode = ContentMode::Stream;
     int context = method == "GET" ? documentContext : fetchContext;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         if (parts[i].starts_with("body ")) {
             body = parts[i].substr(5);
+        } else if (parts[i] == "content unreadable") {
+            contentMode = ContentMode::Unreadable;
+        } else if (parts[i] == "content refused") {
+            contentMode = ContentMode::Refused;
         } else if (parts[i].starts_with("context ")) {
             context = std::stoi(parts[i].substr(8));
         } else {
@@ -64,7 +69,8 @@ void raiseRequest(const std::string& arguments) {
     }
     runOnUi([&] {
         if (WebView* webview = currentWebView()) {
-            webview->raiseRequest(method, uri, std::move(headers), std::move(body), context);
+            webview->raiseRequest(method, uri, std::move(headers), std::move(body), contentMode,
+                                  context);
         }
     });
 }

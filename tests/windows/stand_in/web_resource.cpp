@@ -10,6 +10,57 @@
 namespace vimlo::stand_in {
 namespace {
 
+// A body stream that breaks off: every read fails, as when the engine loses the body.
+class FailingStream final : public IStream {
+  public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ISequentialStream) ||
+            IsEqualIID(iid, IID_IStream)) {
+            AddRef();
+            *object = this;
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0) {
+            delete this;
+        }
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE Read(void*, ULONG, ULONG* read) override {
+        if (read != nullptr) {
+            *read = 0;
+        }
+        return STG_E_READFAULT;
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*,
+                                     ULARGE_INTEGER*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+
+  private:
+    ULONG references_ = 1;
+};
+
 // Touched on the UI thread only.
 std::map<int, std::string>& unanswered() {
     static std::map<int, std::string> requests;
@@ -42,10 +93,10 @@ std::vector<std::string> pendingRequests() {
     return list;
 }
 
-ResourceRequest::ResourceRequest(std::string uri, std::string method, HeaderList headers,
-                                 std::string body)
-    : ComObject("ResourceRequest", vtable(), resourceRequestChain), uri_(std::move(uri)),
-      method_(std::move(method)), body_(std::move(body)),
+ResourceRequest::ResourceRequest(int id, std::string uri, std::string method, HeaderList headers,
+                                 std::string body, ContentMode contentMode)
+    : ComObject("ResourceRequest", vtable(), resourceRequestChain), id_(id), uri_(std::move(uri)),
+      method_(std::move(method)), body_(std::move(body)), contentMode_(contentMode),
       headers_(static_cast<Face*>((new RequestHeaders(std::move(headers)))->transfer())->owner) {}
 
 ResourceRequest::~ResourceRequest() {
@@ -74,12 +125,25 @@ HRESULT STDMETHODCALLTYPE ResourceRequest::putMethod(void* face, LPCWSTR method)
     return S_OK;
 }
 
-// A request without a body has no stream.
+// A request without a body has no stream. Each time the host asks is logged, so a test can
+// tell that a body was never read.
 HRESULT STDMETHODCALLTYPE ResourceRequest::getContent(void* face, void** stream) {
-    const std::string& body = self<ResourceRequest>(face)->body_;
-    *stream = body.empty() ? nullptr
-                           : SHCreateMemStream(reinterpret_cast<const BYTE*>(body.data()),
-                                               static_cast<UINT>(body.size()));
+    const ResourceRequest* request = self<ResourceRequest>(face);
+    record("request " + std::to_string(request->id_) + " content asked for");
+    *stream = nullptr;
+    switch (request->contentMode_) {
+    case ContentMode::Refused:
+        return E_FAIL;
+    case ContentMode::Unreadable:
+        *stream = new FailingStream;
+        return S_OK;
+    case ContentMode::Stream:
+        break;
+    }
+    if (!request->body_.empty()) {
+        *stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(request->body_.data()),
+                                    static_cast<UINT>(request->body_.size()));
+    }
     return S_OK;
 }
 

@@ -7,11 +7,16 @@
 
 namespace vimlo::stand_in {
 
+// How the engine hands over a request's body: as a stream of it, as a stream that fails
+// when read, or not at all (get_Content fails).
+enum class ContentMode { Stream, Unreadable, Refused };
+
 // A request the engine raises: address, method, headers and body.
 class ResourceRequest final : public ComObject {
   public:
     static constexpr const char* interfaceName = "ICoreWebView2WebResourceRequest";
-    ResourceRequest(std::string uri, std::string method, HeaderList headers, std::string body);
+    ResourceRequest(int id, std::string uri, std::string method, HeaderList headers,
+                    std::string body, ContentMode contentMode);
     ~ResourceRequest() override;
     const std::string& uri() const { return uri_; }
 
@@ -25,9 +30,11 @@ class ResourceRequest final : public ComObject {
     static HRESULT STDMETHODCALLTYPE getHeaders(void* face, void** headers);
     static const Slot* vtable();
 
+    int id_;
     std::string uri_;
     std::string method_;
     std::string body_;
+    ContentMode contentMode_;
     ComObject* headers_;
 };
 

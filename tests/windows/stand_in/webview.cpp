@@ -130,7 +130,7 @@ bool WebView::filtered(const std::string& uri, int context) const {
 }
 
 void WebView::raiseRequest(const std::string& method, const std::string& uri, HeaderList headers,
-                           std::string body, int context) {
+                           std::string body, ContentMode contentMode, int context) {
     const int id = ++lastRequestId_;
     if (closed_ || !filtered(uri, context)) {
         record("request " + std::to_string(id) + " " + method + " " + uri +
@@ -138,7 +138,8 @@ void WebView::raiseRequest(const std::string& method, const std::string& uri, He
         return;
     }
     record("request " + std::to_string(id) + " " + method + " " + uri + " raised");
-    auto* request = new ResourceRequest(uri, method, std::move(headers), std::move(body));
+    auto* request =
+        new ResourceRequest(id, uri, method, std::move(headers), std::move(body), contentMode);
     const Owned<ResourceRequestedArgs> args{new ResourceRequestedArgs(id, request, context)};
     request->release();
     event(webResourceRequested).raise(face(), args.face());

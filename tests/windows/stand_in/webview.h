@@ -7,6 +7,7 @@
 #include "com_object.h"
 #include "events.h"
 #include "http_headers.h"
+#include "web_resource.h"
 
 namespace vimlo::stand_in {
 
@@ -27,7 +28,7 @@ class WebView final : public ComObject {
 
     void raiseNavigation(const std::string& uri);
     void raiseRequest(const std::string& method, const std::string& uri, HeaderList headers,
-                      std::string body, int context);
+                      std::string body, ContentMode contentMode, int context);
     void raiseMessage(const std::string& source, const std::string& text);
     void raiseNewWindow(const std::string& uri);
     void raiseCloseRequested();

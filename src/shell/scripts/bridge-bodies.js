@@ -1,0 +1,73 @@
+(function () {
+  // The engine cannot hand the host a request body that holds a Blob (a Blob, a File,
+  // FormData with a file) or a stream. A page's own fetch, XMLHttpRequest or beacon to the
+  // bridge scheme with such a body fails here, with a clear error, instead of reaching the
+  // host; a Request object is sent on as the bytes of its body.
+  const bridgeOrigin = new URL(__TEMPLATE_bridge_origin__);
+  const schemePerName = __TEMPLATE_scheme_per_name__;
+  const refusal = "a bridge call's body must be text, JSON or bytes, not a Blob, File, FormData or stream";
+
+  function isBridge(address) {
+    let url;
+    try {
+      url = new URL(String(address), location.href);
+    } catch (_error) {
+      return false;
+    }
+    if (url.protocol !== bridgeOrigin.protocol) {
+      return false;
+    }
+    return schemePerName || url.hostname.toLowerCase().startsWith(`${bridgeOrigin.hostname.split(".")[0]}.`);
+  }
+
+  function heldElsewhere(body) {
+    return body instanceof Blob || body instanceof FormData ||
+      (typeof ReadableStream === "function" && body instanceof ReadableStream);
+  }
+
+  const originalFetch = window.fetch;
+  window.fetch = function fetch(input, init) {
+    const address = input instanceof Request ? input.url : input;
+    if (!isBridge(address)) {
+      return originalFetch.apply(this, arguments);
+    }
+    if (init && heldElsewhere(init.body)) {
+      return Promise.reject(new TypeError(refusal));
+    }
+    if (input instanceof Request && input.body !== null && !(init && "body" in init)) {
+      const request = new Request(input, init);
+      return request.arrayBuffer().then((bytes) =>
+        originalFetch.call(this, request.url, {
+          method: request.method,
+          headers: request.headers,
+          body: bytes,
+          signal: request.signal,
+        }));
+    }
+    return originalFetch.apply(this, arguments);
+  };
+
+  const requestAddresses = new WeakMap();
+  const originalOpen = XMLHttpRequest.prototype.open;
+  const originalSend = XMLHttpRequest.prototype.send;
+  XMLHttpRequest.prototype.open = function open(method, address) {
+    requestAddresses.set(this, address);
+    return originalOpen.apply(this, arguments);
+  };
+  XMLHttpRequest.prototype.send = function send(body) {
+    if (isBridge(requestAddresses.get(this)) && heldElsewhere(body)) {
+      throw new TypeError(refusal);
+    }
+    return originalSend.apply(this, arguments);
+  };
+
+  if (navigator.sendBeacon) {
+    const originalBeacon = navigator.sendBeacon;
+    navigator.sendBeacon = function sendBeacon(address, body) {
+      if (isBridge(address) && heldElsewhere(body)) {
+        return false;
+      }
+      return originalBeacon.apply(this, arguments);
+    };
+  }
+})();
