@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,9 @@ namespace vimlo {
 
 inline constexpr std::string_view contentSchemeName = "casement";
 inline constexpr std::string_view bridgeSchemeName = "ipc";
+// Every scheme the host serves to its web views.
+inline constexpr std::array<std::string_view, 2> hostSchemeNames = {contentSchemeName,
+                                                                    bridgeSchemeName};
 
 // How the host's private schemes appear to pages on a platform:
 //   HostPerScheme: http://casement.localhost, http://ipc.localhost (WebView2 request filter)

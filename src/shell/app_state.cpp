@@ -10,6 +10,26 @@ std::vector<std::string> AppState::serviceScripts() const {
     return scripts;
 }
 
+std::unique_ptr<PageHost> AppState::makePageHost(const WindowSettings& settings, LocalOrigin origin,
+                                                 std::string postMessageExpression) {
+    DocumentScriptInputs scripts{record.config,  origin,         osName,
+                                 bridgeKey,      invokeScript,   std::move(postMessageExpression),
+                                 settings.label, settings.label, serviceScripts()};
+    PageHostParts parts{record.accessList,
+                        bridgeKey,
+                        origin,
+                        services,
+                        events,
+                        [this](std::string_view event, const nlohmann::json& payload,
+                               const std::optional<EventTarget>& to) { emit(event, payload, to); },
+                        tasks,
+                        *loop,
+                        record.content,
+                        record.config.responseHeaders,
+                        std::move(scripts)};
+    return std::make_unique<PageHost>(std::move(parts), settings.label, settings.label);
+}
+
 void AppState::emit(std::string_view event, const nlohmann::json& payload,
                     const std::optional<EventTarget>& to) {
     for (const EventDelivery& delivery : events.emit(event, payload, to)) {

@@ -11,6 +11,7 @@
 #include "shell/channel_store.h"
 #include "shell/event_bus.h"
 #include "shell/main_thread.h"
+#include "shell/page_host.h"
 #include "shell/service_registry.h"
 #include "shell/startup_record.h"
 #include "shell/task_pool.h"
@@ -44,6 +45,10 @@ struct AppState {
 
     // The scripts the registered services bring, in registration order.
     std::vector<std::string> serviceScripts() const;
+    // The page host of the window's web view; `postMessageExpression` is how a page reaches
+    // the engine's message channel.
+    std::unique_ptr<PageHost> makePageHost(const WindowSettings& settings, LocalOrigin origin,
+                                           std::string postMessageExpression);
     // Hands an event to the listening pages (all of them when `to` is none).
     void emit(std::string_view event, const nlohmann::json& payload,
               const std::optional<EventTarget>& to = std::nullopt);

@@ -50,12 +50,14 @@ int runHost(HostPlatform& platform, std::span<const ContentEntry> content, int a
         failFast("unable to create thread with 8MiB stack: " + threadError);
     }
 
-    AppState app(*record, key.key, std::move(invokeScript), platform.osName());
     if (const std::string error = platform.applyRuntimeInstallMode(record->config);
         !error.empty()) {
         failFast(error);
     }
+    // The loop outlives the application state: the task pool's workers, joined when the
+    // state goes, may still post their answers to it.
     std::unique_ptr<EventLoop> loop = platform.createEventLoop();
+    AppState app(*record, key.key, std::move(invokeScript), platform.osName());
     app.loop = loop.get();
     for (auto& service : builtInServices(app)) {
         app.services.add(std::move(service));

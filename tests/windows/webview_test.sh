@@ -50,9 +50,9 @@ request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://caseme
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $wrong | Casement-Callback: 15 | Casement-Error: 16 | body {}
 request POST http://ipc.localhost/plugin%3Aevent%7Clisten | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 19 | Casement-Error: 20 | body {"event":"casement://blur","target":{"kind":"Any"},"handler":42}
 request POST http://ipc.localhost/plugin%3Aevent%7Clisten | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 21 | Casement-Error: 22 | body {"event":"casement://focus","target":{"kind":"Any"},"handler":43}
-request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: https://$service_host | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 31 | Casement-Error: 32 | content refused
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: https://$service_host | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 31 | Casement-Error: 32 | content withheld
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 33 | Casement-Error: 34 | content unreadable
-request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 35 | Casement-Error: 36 | content refused
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 35 | Casement-Error: 36 | content withheld
 settle 5000
 focus lost
 wait 300

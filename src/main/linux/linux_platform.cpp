@@ -53,15 +53,6 @@ std::vector<std::string> preferredLanguages() {
     return {};
 }
 
-std::string firstAddress(const WindowSettings& settings) {
-    if (settings.url.kind != WebviewUrl::Kind::Local || settings.url.value == "index.html") {
-        return settings.url.kind == WebviewUrl::Kind::Local ? linuxOrigin.firstAddress()
-                                                            : settings.url.value;
-    }
-    const std::string& path = settings.url.value;
-    return linuxOrigin.windowOrigin() + (path.starts_with('/') ? path : "/" + path);
-}
-
 // Trust for the loopback test service's certificate exists only in builds that name one,
 // and only for the configured service host.
 void trustTestCertificate(WebKitWebContext* context) {
@@ -195,12 +186,13 @@ std::string LinuxPlatform::createWindow(AppState& app, const WindowSettings& set
     auto window = std::make_unique<GtkMainWindow>(settings, app.record.defaultIcon, hooks);
     GtkMainWindow* windowRef = window.get();
     auto webview = std::make_unique<WebkitWebview>(
-        app, context, settings, label, linuxOrigin,
+        app.makePageHost(settings, linuxOrigin, "window.webkit.messageHandlers.ipc.postMessage"),
+        context, settings,
         WebviewWindowHooks{[windowRef](bool fullscreen) { windowRef->setFullscreen(fullscreen); }});
     *editTarget = webview.get();
     webviews_[webview->view()] = webview.get();
 
-    webkit_web_view_load_uri(webview->view(), firstAddress(settings).c_str());
+    webkit_web_view_load_uri(webview->view(), firstPageAddress(settings, linuxOrigin).c_str());
     window->show(webview->widget());
     app.windows.add(
         std::make_unique<LinuxHostWindow>(*this, std::move(window), std::move(webview)));
@@ -215,7 +207,7 @@ WebkitWebview* LinuxPlatform::webviewOf(WebKitURISchemeRequest* request) const {
 
 void LinuxPlatform::onContentRequest(WebKitURISchemeRequest* request, gpointer self) {
     if (WebkitWebview* webview = static_cast<LinuxPlatform*>(self)->webviewOf(request)) {
-        webview->answerContent(request);
+        webview->answerSchemeRequest(request);
     } else {
         GError* gone = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "the web view is gone");
         webkit_uri_scheme_request_finish_error(request, gone);
@@ -225,7 +217,7 @@ void LinuxPlatform::onContentRequest(WebKitURISchemeRequest* request, gpointer s
 
 void LinuxPlatform::onBridgeRequest(WebKitURISchemeRequest* request, gpointer self) {
     if (WebkitWebview* webview = static_cast<LinuxPlatform*>(self)->webviewOf(request)) {
-        webview->answerBridge(request);
+        webview->answerSchemeRequest(request);
         return;
     }
     // No web view: the request's own checks still answer, ending in the 500 for a POST.

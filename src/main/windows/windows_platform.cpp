@@ -201,8 +201,11 @@ Webview2WebviewResult WindowsPlatform::makeWebview(AppState& app, const WindowSe
         }
         environments_.emplace(profile.folder, std::move(environment.environment));
     }
-    return Webview2Webview::create(app, environments_.at(profile.folder).get(), window.handle(),
-                                   settings, window.theme(), std::move(hooks));
+    const LocalOrigin origin{OriginStyle::HostPerScheme, settings.useHttpsScheme};
+    return Webview2Webview::create(
+        app.makePageHost(settings, origin, "window.chrome.webview.postMessage"), *app.loop,
+        environments_.at(profile.folder).get(), window.handle(), settings, window.theme(),
+        std::move(hooks));
 }
 
 } // namespace vimlo

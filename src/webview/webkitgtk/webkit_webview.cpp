@@ -1,10 +1,5 @@
 #include "webview/webkitgtk/webkit_webview.h"
 
-#include <nlohmann/json.hpp>
-
-#include "content/scheme_answer.h"
-#include "shell/app_state.h"
-#include "shell/page_scripts.h"
 #include "webview/webkitgtk/scheme_exchange.h"
 
 namespace vimlo {
@@ -26,37 +21,33 @@ GObjectPtr<WebKitSettings> engineSettings(const WindowSettings& settings) {
 
 std::vector<std::string> droppedPaths(GtkSelectionData* data) {
     std::vector<std::string> paths;
-    gchar** uris = gtk_selection_data_get_uris(data);
+    g_auto(GStrv) uris = gtk_selection_data_get_uris(data);
     for (gchar** uri = uris; uri && *uri; ++uri) {
-        if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
+        g_autofree gchar* path = g_filename_from_uri(*uri, nullptr, nullptr);
+        if (path) {
             paths.emplace_back(path);
-            g_free(path);
         }
     }
-    g_strfreev(uris);
     return paths;
 }
 
 } // namespace
 
-WebkitWebview::WebkitWebview(AppState& app, WebKitWebContext* context,
-                             const WindowSettings& settings, std::string windowLabel,
-                             const LocalOrigin& origin, WebviewWindowHooks hooks)
-    : app_(app), label_(windowLabel), windowLabel_(std::move(windowLabel)), origin_(origin),
-      gate_(app.record.accessList, origin, app.bridgeKey, origin.firstAddress()),
-      router_(gate_, app.services), hooks_(std::move(hooks)) {
-    GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
-    webkit_user_content_manager_register_script_message_handler(manager.get(), "ipc");
-    g_signal_connect(manager.get(), "script-message-received::ipc", G_CALLBACK(onScriptMessage),
-                     this);
-    injectScripts(manager.get());
+WebkitWebview::WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* context,
+                             const WindowSettings& settings, WebviewWindowHooks hooks)
+    : host_(std::move(host)), hooks_(std::move(hooks)),
+      contentManager_(webkit_user_content_manager_new()) {
+    WebKitUserContentManager* manager = contentManager_.get();
+    webkit_user_content_manager_register_script_message_handler(manager, "ipc");
+    g_signal_connect(manager, "script-message-received::ipc", G_CALLBACK(onScriptMessage), this);
+    injectScripts(manager);
 
     GObjectPtr<WebKitWebsitePolicies> policies(
         webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
     const GObjectPtr<WebKitSettings> engine = engineSettings(settings);
-    view_ = GObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
-        WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager.get(),
-        "settings", engine.get(), "website-policies", policies.get(), nullptr))));
+    view_ = GObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager,
+                     "settings", engine.get(), "website-policies", policies.get(), nullptr))));
     connectSignals();
     if (settings.dragDropEnabled) {
         blockFileDrops();
@@ -64,6 +55,8 @@ WebkitWebview::WebkitWebview(AppState& app, WebKitWebContext* context,
 }
 
 WebkitWebview::~WebkitWebview() {
+    // The content manager may outlive this object inside the engine.
+    g_signal_handlers_disconnect_by_data(contentManager_.get(), this);
     g_signal_handlers_disconnect_by_data(view_.get(), this);
     if (alive_) {
         gtk_widget_destroy(widget());
@@ -71,13 +64,7 @@ WebkitWebview::~WebkitWebview() {
 }
 
 void WebkitWebview::injectScripts(WebKitUserContentManager* manager) {
-    const DocumentScriptInputs inputs{
-        app_.record.config,   origin_,
-        app_.osName,          app_.bridgeKey,
-        app_.invokeScript,    "window.webkit.messageHandlers.ipc.postMessage",
-        windowLabel_,         label_,
-        app_.serviceScripts()};
-    for (const std::string& source : documentStartScripts(inputs)) {
+    for (const std::string& source : host_->documentScripts()) {
         WebKitUserScript* script =
             webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -96,31 +83,12 @@ void WebkitWebview::connectSignals() {
     g_signal_connect(view_.get(), "destroy", G_CALLBACK(onDestroy), this);
 }
 
-void WebkitWebview::answerContent(WebKitURISchemeRequest* request) {
-    auto held = GObjectPtr<WebKitURISchemeRequest>::retain(request);
-    std::string address = webkit_uri_scheme_request_get_uri(request);
-    AppState& app = app_;
-    const LocalOrigin origin = origin_;
-    app.tasks.run([&app, origin, held = std::move(held), address = std::move(address)]() mutable {
-        HttpResponse response = answerContentRequest(app.record.content, origin,
-                                                     app.record.config.responseHeaders, address);
-        // The request is finished, and let go, on the main thread only.
-        app.loop->post([held = std::move(held), response = std::move(response)] {
+void WebkitWebview::answerSchemeRequest(WebKitURISchemeRequest* request) {
+    host_->schemeRequest(
+        readSchemeRequest(request),
+        [held = GObjectPtr<WebKitURISchemeRequest>::retain(request)](const HttpResponse& response) {
             finishSchemeRequest(held.get(), response);
         });
-    });
-}
-
-void WebkitWebview::answerBridge(WebKitURISchemeRequest* request) {
-    auto held = GObjectPtr<WebKitURISchemeRequest>::retain(request);
-    router_.handleSchemeRequest(readSchemeRequest(request), alive_, labels(),
-                                [this, held](std::optional<HttpResponse> response) {
-                                    if (response) {
-                                        finishSchemeRequest(held.get(), *response);
-                                    } else {
-                                        unanswered_.push_back(held);
-                                    }
-                                });
 }
 
 PhysicalPosition WebkitWebview::position() const {
@@ -200,13 +168,12 @@ void WebkitWebview::runEditingCommand(PredefinedAction action) {
 void WebkitWebview::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message,
                                     gpointer self) {
     auto* webview = static_cast<WebkitWebview*>(self);
-    gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
+    g_autofree gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
     // WebKit does not say which frame or origin sent a script message, so the sender
     // is unknown and the call counts as remote.
-    webview->router_.handleChannelMessage(
-        text ? text : "", "", webview->labels(),
-        [webview](const std::string& script) { webview->evaluateScript(script); });
-    g_free(text);
+    webview->host_->channelMessage(text ? text : "", "", [webview](const std::string& script) {
+        webview->evaluateScript(script);
+    });
 }
 
 GtkWidget* WebkitWebview::onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) {
@@ -240,29 +207,25 @@ gboolean WebkitWebview::onLeaveFullscreen(WebKitWebView*, gpointer self) {
 void WebkitWebview::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
     auto* webview = static_cast<WebkitWebview*>(self);
     if (event == WEBKIT_LOAD_STARTED) {
-        webview->unanswered_.clear();
-    }
-    // The page that registered listeners is gone: its callback ids must not reach the next
-    // document, which may be of another origin.
-    if (event == WEBKIT_LOAD_COMMITTED) {
-        webview->app_.events.forgetWebview(webview->label_);
+        webview->host_->navigationStarted();
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
+        webview->host_->documentCommitted();
     }
 }
 
 void WebkitWebview::onDestroy(GtkWidget*, gpointer self) {
     auto* webview = static_cast<WebkitWebview*>(self);
     webview->alive_ = false;
-    webview->unanswered_.clear();
-    webview->app_.events.forgetWebview(webview->label_);
+    webview->host_->closed();
 }
 
 void WebkitWebview::blockFileDrops() {
     // Our handlers run before the web view's own and stop the signal, so a dropped file
     // never reaches the page and is never opened; the host reports the drag instead.
     struct Drag {
-        static double scale(GtkWidget* widget) { return gtk_widget_get_scale_factor(widget); }
-        static nlohmann::json position(GtkWidget* widget, gint x, gint y) {
-            return {{"x", x * scale(widget)}, {"y", y * scale(widget)}};
+        static PhysicalPosition position(GtkWidget* widget, gint x, gint y) {
+            const int scale = gtk_widget_get_scale_factor(widget);
+            return {x * scale, y * scale};
         }
         static gboolean motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
                                guint time, gpointer self) {
@@ -273,8 +236,7 @@ void WebkitWebview::blockFileDrops() {
                 gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"),
                                   time);
             } else {
-                webview->app_.emit("casement://drag-over", {{"position", position(widget, x, y)}},
-                                   EventTarget{EventTarget::Kind::Webview, webview->label_});
+                webview->host_->fileDrag(FileDrag::Over, {}, position(widget, x, y));
             }
             return TRUE;
         }
@@ -290,10 +252,8 @@ void WebkitWebview::blockFileDrops() {
             auto* webview = static_cast<WebkitWebview*>(self);
             g_signal_stop_emission_by_name(widget, "drag-data-received");
             const bool dropped = g_object_get_data(G_OBJECT(context), "casement-dropped");
-            const nlohmann::json payload = {{"paths", droppedPaths(data)},
-                                            {"position", position(widget, x, y)}};
-            webview->app_.emit(dropped ? "casement://drag-drop" : "casement://drag-enter", payload,
-                               EventTarget{EventTarget::Kind::Webview, webview->label_});
+            webview->host_->fileDrag(dropped ? FileDrag::Drop : FileDrag::Enter, droppedPaths(data),
+                                     position(widget, x, y));
             if (dropped) {
                 gtk_drag_finish(context, TRUE, FALSE, time);
             }
@@ -302,8 +262,7 @@ void WebkitWebview::blockFileDrops() {
             auto* webview = static_cast<WebkitWebview*>(self);
             g_signal_stop_emission_by_name(widget, "drag-leave");
             g_object_set_data(G_OBJECT(context), "casement-entered", nullptr);
-            webview->app_.emit("casement://drag-leave", nlohmann::json::object(),
-                               EventTarget{EventTarget::Kind::Webview, webview->label_});
+            webview->host_->fileDrag(FileDrag::Leave, {}, {});
         }
     };
     g_signal_connect(view_.get(), "drag-motion", G_CALLBACK(Drag::motion), this);

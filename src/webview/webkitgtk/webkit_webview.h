@@ -7,28 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "access/gate.h"
 #include "config/window_settings.h"
 #include "services/menu_model.h"
-#include "shell/bridge_router.h"
+#include "shell/page_host.h"
 #include "webview/webview.h"
 #include "window/gtk/gobject_ptr.h"
 
 namespace vimlo {
-
-struct AppState;
 
 // What the web view tells its window.
 struct WebviewWindowHooks {
     std::function<void(bool)> fullscreenChanged;
 };
 
-// The WebKitGTK web view of a window: engine settings, injected scripts, the bridge
-// transports, new-window and close requests, full screen and file drops.
+// The WebKitGTK web view of a window: engine settings, new-window and close requests and
+// full screen; what pages ask of the host goes to its page host.
 class WebkitWebview final : public Webview {
   public:
-    WebkitWebview(AppState& app, WebKitWebContext* context, const WindowSettings& settings,
-                  std::string windowLabel, const LocalOrigin& origin, WebviewWindowHooks hooks);
+    WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* context,
+                  const WindowSettings& settings, WebviewWindowHooks hooks);
     ~WebkitWebview() override;
     WebkitWebview(const WebkitWebview&) = delete;
     WebkitWebview& operator=(const WebkitWebview&) = delete;
@@ -36,12 +33,11 @@ class WebkitWebview final : public Webview {
     GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
     WebKitWebView* view() const { return view_.get(); }
 
-    // Requests of the host's schemes that belong to this web view.
-    void answerContent(WebKitURISchemeRequest* request);
-    void answerBridge(WebKitURISchemeRequest* request);
+    // A request of the host's schemes that belongs to this web view.
+    void answerSchemeRequest(WebKitURISchemeRequest* request);
 
-    const std::string& label() const override { return label_; }
-    const std::string& windowLabel() const override { return windowLabel_; }
+    const std::string& label() const override { return host_->webviewLabel(); }
+    const std::string& windowLabel() const override { return host_->windowLabel(); }
     bool isAlive() const override { return alive_; }
     PhysicalPosition position() const override;
     PhysicalSize size() const override;
@@ -54,7 +50,6 @@ class WebkitWebview final : public Webview {
     void injectScripts(WebKitUserContentManager* manager);
     void connectSignals();
     void blockFileDrops();
-    WebviewLabels labels() const { return {windowLabel_, label_}; }
 
     static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message,
                                 gpointer self);
@@ -67,18 +62,11 @@ class WebkitWebview final : public Webview {
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static void onDestroy(GtkWidget*, gpointer self);
 
-    AppState& app_;
-    std::string label_;
-    std::string windowLabel_;
-    LocalOrigin origin_;
-    Gate gate_;
-    BridgeRouter router_;
+    std::unique_ptr<PageHost> host_;
     WebviewWindowHooks hooks_;
+    GObjectPtr<WebKitUserContentManager> contentManager_;
     GObjectPtr<WebKitWebView> view_;
     bool alive_ = true;
-    // Calls dropped for a wrong key get no answer; their requests are let go when the
-    // page that made them is gone.
-    std::vector<GObjectPtr<WebKitURISchemeRequest>> unanswered_;
 };
 
 } // namespace vimlo

@@ -73,35 +73,34 @@ ULONG STDMETHODCALLTYPE FileDropTarget::Release() {
     return left;
 }
 
-nlohmann::json FileDropTarget::position(POINTL point) const {
+PhysicalPosition FileDropTarget::position(POINTL point) const {
     POINT client{point.x, point.y};
     ScreenToClient(area_, &client);
-    return {{"x", client.x}, {"y", client.y}};
+    return {client.x, client.y};
 }
 
 HRESULT STDMETHODCALLTYPE FileDropTarget::DragEnter(IDataObject* data, DWORD, POINTL point,
                                                     DWORD* effect) {
     *effect = DROPEFFECT_COPY;
-    report_("casement://drag-enter",
-            {{"paths", droppedPaths(data)}, {"position", position(point)}});
+    report_(FileDrag::Enter, droppedPaths(data), position(point));
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE FileDropTarget::DragOver(DWORD, POINTL point, DWORD* effect) {
     *effect = DROPEFFECT_COPY;
-    report_("casement://drag-over", {{"position", position(point)}});
+    report_(FileDrag::Over, {}, position(point));
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE FileDropTarget::DragLeave() {
-    report_("casement://drag-leave", nlohmann::json::object());
+    report_(FileDrag::Leave, {}, {});
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE FileDropTarget::Drop(IDataObject* data, DWORD, POINTL point,
                                                DWORD* effect) {
     *effect = DROPEFFECT_COPY;
-    report_("casement://drag-drop", {{"paths", droppedPaths(data)}, {"position", position(point)}});
+    report_(FileDrag::Drop, droppedPaths(data), position(point));
     return S_OK;
 }
 

@@ -6,11 +6,11 @@
 
 #include <atomic>
 #include <functional>
-#include <string_view>
-
-#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/win32/com_ptr.h"
+#include "shell/page_host.h"
 
 namespace vimlo {
 
@@ -18,12 +18,13 @@ namespace vimlo {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
-// The host's drop target over the web view: it reports drags of files as the shell's drag
-// events (positions in client pixels of `area`) and always takes the drop itself, so no
-// file ever reaches the page or is opened by the engine.
+// The host's drop target over the web view: it reports drags of files (positions in client
+// pixels of `area`) and always takes the drop itself, so no file ever reaches the page or
+// is opened by the engine.
 class FileDropTarget final : public IDropTarget {
   public:
-    using Report = std::function<void(std::string_view event, const nlohmann::json& payload)>;
+    using Report = std::function<void(FileDrag drag, const std::vector<std::string>& paths,
+                                      PhysicalPosition at)>;
 
     static ComPtr<IDropTarget> make(HWND area, Report report);
 
@@ -40,7 +41,7 @@ class FileDropTarget final : public IDropTarget {
   private:
     FileDropTarget(HWND area, Report report) : area_(area), report_(std::move(report)) {}
     ~FileDropTarget() = default;
-    nlohmann::json position(POINTL point) const;
+    PhysicalPosition position(POINTL point) const;
 
     HWND area_;
     Report report_;

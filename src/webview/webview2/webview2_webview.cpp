@@ -1,16 +1,10 @@
 #include "webview/webview2/webview2_webview.h"
 
-#include <array>
 #include <string_view>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "content/scheme_answer.h"
 #include "content/scheme_routing.h"
 #include "platform/win32/wide_text.h"
-#include "shell/app_state.h"
-#include "shell/page_scripts.h"
 #include "webview/webview2/callback_handler.h"
 #include "webview/webview2/engine_settings.h"
 #include "webview/webview2/file_drop_target.h"
@@ -21,25 +15,8 @@
 namespace vimlo {
 namespace {
 
-constexpr std::array<std::string_view, 2> hostSchemes = {contentSchemeName, bridgeSchemeName};
-
-// A page that keeps sending calls with a wrong key cannot make the host hold its requests
-// without bound.
-constexpr std::size_t maxUnansweredCalls = 64;
-
 std::string engineError(const char* what, HRESULT result) {
     return std::string(what) + ": " + hresultText(result);
-}
-
-std::string firstAddress(const WindowSettings& settings, const LocalOrigin& origin) {
-    if (settings.url.kind != WebviewUrl::Kind::Local) {
-        return settings.url.value;
-    }
-    const std::string& path = settings.url.value;
-    if (path == "index.html") {
-        return origin.firstAddress();
-    }
-    return origin.windowOrigin() + (path.starts_with('/') ? path : "/" + path);
 }
 
 } // namespace
@@ -51,28 +28,25 @@ void EngineRequest::finish(const HttpResponse& response) const {
     }
 }
 
-Webview2Webview::Webview2Webview(AppState& app, ICoreWebView2Environment* environment,
-                                 const WindowSettings& settings, Webview2Hooks hooks)
-    : app_(app), label_(settings.label),
-      windowLabel_(settings.label), origin_{OriginStyle::HostPerScheme, settings.useHttpsScheme},
-      gate_(app.record.accessList, origin_, app.bridgeKey, firstAddress(settings, origin_)),
-      router_(gate_, app.services), hooks_(std::move(hooks)),
+Webview2Webview::Webview2Webview(std::unique_ptr<PageHost> host, MainThread& mainThread,
+                                 ICoreWebView2Environment* environment, Webview2Hooks hooks)
+    : host_(std::move(host)), mainThread_(mainThread), hooks_(std::move(hooks)),
       environment_(ComPtr<ICoreWebView2Environment>::share(environment)) {}
 
 Webview2Webview::~Webview2Webview() {
     *self_ = nullptr;
-    unanswered_.clear();
-    pending_->waiting.clear();
     if (controller_) {
         controller_->Close();
     }
 }
 
-Webview2WebviewResult Webview2Webview::create(AppState& app, ICoreWebView2Environment* environment,
-                                              HWND parent, const WindowSettings& settings,
-                                              Theme theme, Webview2Hooks hooks) {
+Webview2WebviewResult Webview2Webview::create(std::unique_ptr<PageHost> host,
+                                              MainThread& mainThread,
+                                              ICoreWebView2Environment* environment, HWND parent,
+                                              const WindowSettings& settings, Theme theme,
+                                              Webview2Hooks hooks) {
     std::unique_ptr<Webview2Webview> webview(
-        new Webview2Webview(app, environment, settings, std::move(hooks)));
+        new Webview2Webview(std::move(host), mainThread, environment, std::move(hooks)));
     if (std::string error = webview->make(parent, settings, theme); !error.empty()) {
         return {nullptr, std::move(error)};
     }
@@ -80,7 +54,7 @@ Webview2WebviewResult Webview2Webview::create(AppState& app, ICoreWebView2Enviro
 }
 
 std::string Webview2Webview::make(HWND parent, const WindowSettings& settings, Theme theme) {
-    if (std::string error = host_.create(parent); !error.empty()) {
+    if (std::string error = hostWindow_.create(parent); !error.empty()) {
         return "the web view's host window could not be made: " + error;
     }
     if (std::string error = createController(settings.incognito); !error.empty()) {
@@ -106,12 +80,7 @@ std::string Webview2Webview::make(HWND parent, const WindowSettings& settings, T
         return error;
     }
 
-    const DocumentScriptInputs inputs{app_.record.config,   origin_,
-                                      app_.osName,          app_.bridgeKey,
-                                      app_.invokeScript,    "window.chrome.webview.postMessage",
-                                      windowLabel_,         label_,
-                                      app_.serviceScripts()};
-    const std::vector<std::string> scripts = documentStartScripts(inputs);
+    const std::vector<std::string> scripts = host_->documentScripts();
     // The message channel first, with its receiver; then the request routes; then the rest.
     if (std::string error = addDocumentScript(scripts.front()); !error.empty()) {
         return error;
@@ -133,7 +102,7 @@ std::string Webview2Webview::make(HWND parent, const WindowSettings& settings, T
             return error;
         }
     }
-    if (std::string error = navigate(firstAddress(settings, origin_)); !error.empty()) {
+    if (std::string error = navigate(firstPageAddress(settings, host_->origin())); !error.empty()) {
         return error;
     }
 
@@ -203,10 +172,10 @@ std::string Webview2Webview::createController(bool incognito) {
         started = options->put_IsInPrivateModeEnabled(incognito ? TRUE : FALSE);
         if (SUCCEEDED(started)) {
             started = withOptions->CreateCoreWebView2ControllerWithOptions(
-                host_.handle(), options.get(), done.get());
+                hostWindow_.handle(), options.get(), done.get());
         }
     } else {
-        started = environment_->CreateCoreWebView2Controller(host_.handle(), done.get());
+        started = environment_->CreateCoreWebView2Controller(hostWindow_.handle(), done.get());
     }
     if (FAILED(started)) {
         return engineError("the web view controller could not be made", started);
@@ -293,8 +262,8 @@ std::string Webview2Webview::installHandlers() {
 
 std::string Webview2Webview::installRequestRouting() {
     const auto withSourceKinds = webview_.query<ICoreWebView2_22>(IID_ICoreWebView2_22);
-    for (const std::string_view scheme : hostSchemes) {
-        const std::wstring pattern = widen(requestFilterPattern(origin_, scheme));
+    for (const std::string_view scheme : hostSchemeNames) {
+        const std::wstring pattern = widen(requestFilterPattern(host_->origin(), scheme));
         const HRESULT result =
             withSourceKinds ? withSourceKinds->AddWebResourceRequestedFilterWithRequestSourceKinds(
                                   pattern.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
@@ -355,30 +324,31 @@ std::string Webview2Webview::navigate(const std::string& address) {
 }
 
 void Webview2Webview::installDropHandling() {
-    AppState& app = app_;
-    const std::string label = label_;
     dropTarget_ = FileDropTarget::make(
-        host_.handle(), [&app, label](std::string_view event, const nlohmann::json& payload) {
-            app.emit(event, payload, EventTarget{EventTarget::Kind::Webview, label});
+        hostWindow_.handle(),
+        [self = self_](FileDrag drag, const std::vector<std::string>& paths, PhysicalPosition at) {
+            if (*self != nullptr) {
+                (*self)->host_->fileDrag(drag, paths, at);
+            }
         });
-    takeOverDrops(host_.handle(), dropTarget_.get());
+    takeOverDrops(hostWindow_.handle(), dropTarget_.get());
 }
 
 PhysicalPosition Webview2Webview::position() const {
-    if (host_.handle() == nullptr) {
+    if (hostWindow_.handle() == nullptr) {
         return {};
     }
     RECT rect{};
-    GetWindowRect(host_.handle(), &rect);
+    GetWindowRect(hostWindow_.handle(), &rect);
     POINT origin{rect.left, rect.top};
-    ScreenToClient(GetParent(host_.handle()), &origin);
+    ScreenToClient(GetParent(hostWindow_.handle()), &origin);
     return {origin.x, origin.y};
 }
 
 PhysicalSize Webview2Webview::size() const {
     RECT rect{};
-    if (host_.handle() != nullptr) {
-        GetClientRect(host_.handle(), &rect);
+    if (hostWindow_.handle() != nullptr) {
+        GetClientRect(hostWindow_.handle(), &rect);
     }
     return {static_cast<std::uint32_t>(rect.right - rect.left),
             static_cast<std::uint32_t>(rect.bottom - rect.top)};
@@ -435,7 +405,7 @@ void Webview2Webview::runEditingCommand(PredefinedAction action) {
 }
 
 void Webview2Webview::fitToWindow() {
-    const RECT client = host_.fitToParent();
+    const RECT client = hostWindow_.fitToParent();
     if (alive_ && controller_) {
         controller_->put_Bounds(client);
     }
@@ -453,79 +423,18 @@ void Webview2Webview::onWebResourceRequested(ICoreWebView2*,
     if (event == nullptr || FAILED(event->get_Request(request.put())) || !request) {
         return;
     }
-    LPWSTR text = nullptr;
-    const HRESULT read = request->get_Uri(&text);
-    const std::string address = takeEngineText(read, text);
-    const std::optional<std::string_view> scheme = routeScheme(address, origin_, hostSchemes);
-    if (!scheme) {
+    HttpRequest read = readWebResourceRequest(request.get());
+    if (!host_->isHostScheme(read.url)) {
         return;
     }
     EngineRequest pending{
         environment_, ComPtr<ICoreWebView2WebResourceRequestedEventArgs>::share(event), {}};
     event->GetDeferral(pending.deferral.put());
-    std::string handlerAddress = rewriteForHandler(address, origin_, *scheme);
-    if (*scheme == contentSchemeName) {
-        answerContent(std::move(pending), std::move(handlerAddress));
-    } else {
-        answerBridge(std::move(pending), request.get(), std::move(handlerAddress));
-    }
-}
-
-void Webview2Webview::answerContent(EngineRequest request, std::string address) {
-    const LocalOrigin origin = origin_;
-    if (!request.deferral) {
-        // The answer must be on the event before the handler returns.
-        request.finish(answerContentRequest(app_.record.content, origin,
-                                            app_.record.config.responseHeaders, address));
-        return;
-    }
-    // Engine objects stay on the main thread: the worker gets only the request's number.
-    const std::uint64_t number = pending_->next++;
-    pending_->waiting.emplace(number, std::move(request));
-    AppState& app = app_;
-    std::weak_ptr<PendingAnswers> pending = pending_;
-    app.tasks.run([&app, origin, number, pending, address = std::move(address)] {
-        HttpResponse response = answerContentRequest(app.record.content, origin,
-                                                     app.record.config.responseHeaders, address);
-        app.loop->post([pending, number, response = std::move(response)] {
-            const std::shared_ptr<PendingAnswers> answers = pending.lock();
-            if (!answers) {
-                return;
-            }
-            const auto found = answers->waiting.find(number);
-            if (found != answers->waiting.end()) {
-                const EngineRequest answered = std::move(found->second);
-                answers->waiting.erase(found);
-                answered.finish(response);
-            }
-        });
-    });
-}
-
-void Webview2Webview::answerBridge(EngineRequest request,
-                                   ICoreWebView2WebResourceRequest* engineRequest,
-                                   std::string address) {
-    HttpRequest read = readWebResourceRequest(engineRequest);
-    read.url = std::move(address);
-    router_.handleSchemeRequest(std::move(read), alive_, labels(),
-                                [self = self_, request](std::optional<HttpResponse> response) {
-                                    if (response) {
-                                        request.finish(*response);
-                                    } else if (*self != nullptr) {
-                                        (*self)->holdDroppedCall(request);
-                                    }
-                                });
-}
-
-void Webview2Webview::holdDroppedCall(EngineRequest request) {
-    unanswered_.push_back(std::move(request));
-    if (unanswered_.size() > maxUnansweredCalls) {
-        unanswered_.pop_front();
-    }
-}
-
-void Webview2Webview::releaseDroppedCalls() {
-    unanswered_.clear();
+    // Without a deferral the answer must be on the event before this handler returns.
+    const bool canWait = static_cast<bool>(pending.deferral);
+    host_->schemeRequest(
+        std::move(read), [pending](const HttpResponse& response) { pending.finish(response); },
+        canWait);
 }
 
 void Webview2Webview::onWebMessage(ICoreWebView2*,
@@ -548,12 +457,12 @@ void Webview2Webview::onWebMessage(ICoreWebView2*,
         source = nullptr;
         sourceRead = webview_->get_Source(&source);
     }
-    const std::string pageUrl = takeEngineText(sourceRead, source);
-    router_.handleChannelMessage(message, pageUrl, labels(), [self = self_](std::string script) {
-        if (*self != nullptr) {
-            (*self)->evaluateScript(script);
-        }
-    });
+    host_->channelMessage(message, takeEngineText(sourceRead, source),
+                          [self = self_](const std::string& script) {
+                              if (*self != nullptr) {
+                                  (*self)->evaluateScript(script);
+                              }
+                          });
 }
 
 void Webview2Webview::onNewWindow(ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* event) {
@@ -566,14 +475,13 @@ void Webview2Webview::onNewWindow(ICoreWebView2*, ICoreWebView2NewWindowRequeste
 void Webview2Webview::onCloseRequested(ICoreWebView2*, IUnknown*) {
     // A page closing its window closes only the web view; the window stays, empty.
     alive_ = false;
-    releaseDroppedCalls();
-    app_.events.forgetWebview(label_);
+    host_->closed();
     if (dropTarget_) {
-        releaseDrops(host_.handle());
+        releaseDrops(hostWindow_.handle());
     }
-    host_.destroy();
+    hostWindow_.destroy();
     // The engine is let go once its own event handler has returned.
-    app_.loop->post([controller = std::exchange(controller_, {})] { controller->Close(); });
+    mainThread_.post([controller = std::exchange(controller_, {})] { controller->Close(); });
 }
 
 void Webview2Webview::onTitleChanged(ICoreWebView2*, IUnknown*) {
@@ -582,21 +490,19 @@ void Webview2Webview::onTitleChanged(ICoreWebView2*, IUnknown*) {
 
 void Webview2Webview::onNavigationStarting(ICoreWebView2*,
                                            ICoreWebView2NavigationStartingEventArgs*) {
-    // Every navigation is allowed. The page that made the dropped calls is going away.
-    releaseDroppedCalls();
+    // Every navigation is allowed.
+    host_->navigationStarted();
 }
 
 void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
-    // The page that registered listeners is gone: its callback ids must not reach the next
-    // document, which may be of another origin.
-    app_.events.forgetWebview(label_);
+    host_->documentCommitted();
 }
 
 void Webview2Webview::onNavigationCompleted(ICoreWebView2*,
                                             ICoreWebView2NavigationCompletedEventArgs*) {
     // The engine may have made new child windows for the page: they get our drop target too.
     if (dropTarget_ && alive_) {
-        takeOverDrops(host_.handle(), dropTarget_.get());
+        takeOverDrops(hostWindow_.handle(), dropTarget_.get());
     }
 }
 
@@ -636,7 +542,7 @@ void Webview2Webview::onAcceleratorKey(ICoreWebView2Controller*,
         return;
     }
     MSG key{};
-    key.hwnd = GetAncestor(host_.handle(), GA_ROOT);
+    key.hwnd = GetAncestor(hostWindow_.handle(), GA_ROOT);
     key.message = kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN ? WM_KEYDOWN : WM_SYSKEYDOWN;
     key.wParam = virtualKey;
     key.lParam = lParam;

@@ -4,27 +4,21 @@
 
 #include <ole2.h>
 
-#include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "access/gate.h"
 #include "config/window_settings.h"
-#include "content/local_origin.h"
 #include "http/http_message.h"
 #include "platform/win32/com_ptr.h"
 #include "services/menu_model.h"
-#include "shell/bridge_router.h"
+#include "shell/main_thread.h"
+#include "shell/page_host.h"
 #include "webview/webview.h"
 #include "webview/webview2/host_child_window.h"
 #include "webview/webview2/webview2_abi.h"
 
 namespace vimlo {
-
-struct AppState;
 
 // What the web view tells its window.
 struct Webview2Hooks {
@@ -53,20 +47,21 @@ struct Webview2WebviewResult {
 };
 
 // The WebView2 web view of a window: controller in a host child window, engine settings,
-// injected scripts, the bridge transports, new-window and close requests, full screen,
-// focus and file drops. Made and used on the main thread only.
+// new-window and close requests, full screen and focus; what pages ask of the host goes to
+// its page host. Made and used on the main thread only.
 class Webview2Webview final : public Webview {
   public:
     // Makes the web view inside `parent` and navigates to the window's first address.
-    static Webview2WebviewResult create(AppState& app, ICoreWebView2Environment* environment,
-                                        HWND parent, const WindowSettings& settings, Theme theme,
+    static Webview2WebviewResult create(std::unique_ptr<PageHost> host, MainThread& mainThread,
+                                        ICoreWebView2Environment* environment, HWND parent,
+                                        const WindowSettings& settings, Theme theme,
                                         Webview2Hooks hooks);
     ~Webview2Webview() override;
     Webview2Webview(const Webview2Webview&) = delete;
     Webview2Webview& operator=(const Webview2Webview&) = delete;
 
-    const std::string& label() const override { return label_; }
-    const std::string& windowLabel() const override { return windowLabel_; }
+    const std::string& label() const override { return host_->webviewLabel(); }
+    const std::string& windowLabel() const override { return host_->windowLabel(); }
     bool isAlive() const override { return alive_; }
     PhysicalPosition position() const override;
     PhysicalSize size() const override;
@@ -81,14 +76,8 @@ class Webview2Webview final : public Webview {
     void takeFocus();
 
   private:
-    // Answers that worker threads finish: kept on the main thread, reached by number.
-    struct PendingAnswers {
-        std::map<std::uint64_t, EngineRequest> waiting;
-        std::uint64_t next = 0;
-    };
-
-    Webview2Webview(AppState& app, ICoreWebView2Environment* environment,
-                    const WindowSettings& settings, Webview2Hooks hooks);
+    Webview2Webview(std::unique_ptr<PageHost> host, MainThread& mainThread,
+                    ICoreWebView2Environment* environment, Webview2Hooks hooks);
     std::string make(HWND parent, const WindowSettings& settings, Theme theme);
     std::string createController(bool incognito);
     void preferColorScheme(Theme theme);
@@ -115,30 +104,15 @@ class Webview2Webview final : public Webview {
     void onLostFocus(ICoreWebView2Controller*, IUnknown*);
     void onAcceleratorKey(ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs*);
 
-    void answerContent(EngineRequest request, std::string address);
-    void answerBridge(EngineRequest request, ICoreWebView2WebResourceRequest* engineRequest,
-                      std::string address);
-    void holdDroppedCall(EngineRequest request);
-    void releaseDroppedCalls();
-    WebviewLabels labels() const { return {windowLabel_, label_}; }
-
-    AppState& app_;
-    std::string label_;
-    std::string windowLabel_;
-    LocalOrigin origin_;
-    Gate gate_;
-    BridgeRouter router_;
+    std::unique_ptr<PageHost> host_;
+    MainThread& mainThread_;
     Webview2Hooks hooks_;
     ComPtr<ICoreWebView2Environment> environment_;
-    HostChildWindow host_;
+    HostChildWindow hostWindow_;
     ComPtr<ICoreWebView2Controller> controller_;
     ComPtr<ICoreWebView2> webview_;
     ComPtr<IDropTarget> dropTarget_;
     bool alive_ = true;
-    std::shared_ptr<PendingAnswers> pending_ = std::make_shared<PendingAnswers>();
-    // Calls dropped for a wrong key get no answer; their requests are let go when the page
-    // that made them is gone, and the oldest first when a page keeps sending such calls.
-    std::deque<EngineRequest> unanswered_;
     // Cleared when the web view goes, so that late engine callbacks find nothing to call.
     std::shared_ptr<Webview2Webview*> self_ = std::make_shared<Webview2Webview*>(this);
 };

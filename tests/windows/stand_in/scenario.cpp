@@ -58,8 +58,8 @@ void raiseRequest(const std::string& arguments) {
             body = parts[i].substr(5);
         } else if (parts[i] == "content unreadable") {
             contentMode = ContentMode::Unreadable;
-        } else if (parts[i] == "content refused") {
-            contentMode = ContentMode::Refused;
+        } else if (parts[i] == "content withheld") {
+            contentMode = ContentMode::Withheld;
         } else if (parts[i].starts_with("context ")) {
             context = std::stoi(parts[i].substr(8));
         } else {

@@ -10,6 +10,10 @@
 namespace vimlo::stand_in {
 namespace {
 
+// COM interfaces have no virtual destructor; the object deletes itself in Release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
 // A body stream that breaks off: every read fails, as when the engine loses the body.
 class FailingStream final : public IStream {
   public:
@@ -60,6 +64,8 @@ class FailingStream final : public IStream {
   private:
     ULONG references_ = 1;
 };
+
+#pragma GCC diagnostic pop
 
 // Touched on the UI thread only.
 std::map<int, std::string>& unanswered() {
@@ -132,7 +138,7 @@ HRESULT STDMETHODCALLTYPE ResourceRequest::getContent(void* face, void** stream)
     record("request " + std::to_string(request->id_) + " content asked for");
     *stream = nullptr;
     switch (request->contentMode_) {
-    case ContentMode::Refused:
+    case ContentMode::Withheld:
         return E_FAIL;
     case ContentMode::Unreadable:
         *stream = new FailingStream;

@@ -9,7 +9,7 @@ namespace vimlo::stand_in {
 
 // How the engine hands over a request's body: as a stream of it, as a stream that fails
 // when read, or not at all (get_Content fails).
-enum class ContentMode { Stream, Unreadable, Refused };
+enum class ContentMode { Stream, Unreadable, Withheld };
 
 // A request the engine raises: address, method, headers and body.
 class ResourceRequest final : public ComObject {

@@ -1,0 +1,168 @@
+#include "shell/page_host.h"
+
+#include <utility>
+
+#include "content/scheme_answer.h"
+#include "content/scheme_routing.h"
+
+namespace vimlo {
+
+std::string firstPageAddress(const WindowSettings& settings, const LocalOrigin& origin) {
+    if (settings.url.kind != WebviewUrl::Kind::Local) {
+        return settings.url.value;
+    }
+    const std::string& path = settings.url.value;
+    if (path == "index.html") {
+        return origin.firstAddress();
+    }
+    return origin.windowOrigin() + (path.starts_with('/') ? path : "/" + path);
+}
+
+// The gate's application address is the local origin's root on every platform, whatever
+// the window first shows.
+PageHost::PageHost(PageHostParts parts, std::string windowLabel, std::string webviewLabel)
+    : parts_(std::move(parts)), windowLabel_(std::move(windowLabel)),
+      webviewLabel_(std::move(webviewLabel)),
+      gate_(parts_.accessList, parts_.origin, parts_.bridgeKey, parts_.origin.firstAddress()),
+      router_(gate_, parts_.services) {}
+
+PageHost::~PageHost() {
+    closed();
+    pending_->replies.clear();
+}
+
+std::vector<std::string> PageHost::documentScripts() const {
+    return documentStartScripts(parts_.scripts);
+}
+
+bool PageHost::isHostScheme(std::string_view address) const {
+    return routeScheme(address, parts_.origin, hostSchemeNames).has_value();
+}
+
+void PageHost::schemeRequest(HttpRequest request, SchemeReply reply, bool canWait) {
+    const std::optional<std::string_view> scheme =
+        routeScheme(request.url, parts_.origin, hostSchemeNames);
+    if (!scheme) {
+        return;
+    }
+    request.url = rewriteForHandler(request.url, parts_.origin, *scheme);
+    if (*scheme == contentSchemeName) {
+        answerContent(std::move(request.url), std::move(reply), canWait);
+    } else {
+        answerBridge(std::move(request), std::move(reply));
+    }
+}
+
+void PageHost::answerContent(std::string address, SchemeReply reply, bool canWait) {
+    if (!canWait) {
+        reply(answerContentRequest(parts_.content, parts_.origin, parts_.responseHeaders, address));
+        return;
+    }
+    const std::uint64_t number = pending_->next++;
+    pending_->replies.emplace(number, std::move(reply));
+    std::weak_ptr<Pending> pending = pending_;
+    parts_.tasks.run([content = &parts_.content, origin = parts_.origin,
+                      headers = &parts_.responseHeaders, mainThread = &parts_.mainThread, number,
+                      pending, address = std::move(address)] {
+        HttpResponse response = answerContentRequest(*content, origin, *headers, address);
+        mainThread->post([pending, number, response = std::move(response)] {
+            const std::shared_ptr<Pending> answers = pending.lock();
+            if (!answers) {
+                return; // the web view went first
+            }
+            const auto found = answers->replies.find(number);
+            if (found != answers->replies.end()) {
+                const SchemeReply answer = std::move(found->second);
+                answers->replies.erase(found);
+                answer(response);
+            }
+        });
+    });
+}
+
+void PageHost::answerBridge(HttpRequest request, SchemeReply reply) {
+    // A dropped call is reported while the router still runs; an answer may come later.
+    auto shared = std::make_shared<SchemeReply>(std::move(reply));
+    router_.handleSchemeRequest(std::move(request), alive_, {windowLabel_, webviewLabel_},
+                                [this, shared](std::optional<HttpResponse> response) {
+                                    if (response) {
+                                        (*shared)(*response);
+                                    } else {
+                                        holdDroppedCall(std::move(*shared));
+                                    }
+                                });
+}
+
+void PageHost::holdDroppedCall(SchemeReply reply) {
+    if (!alive_) {
+        return;
+    }
+    droppedCalls_.push_back(std::move(reply));
+    if (droppedCalls_.size() > maxDroppedCalls) {
+        droppedCalls_.pop_front();
+    }
+}
+
+void PageHost::channelMessage(std::string_view text, std::string sender, SenderScript runInSender) {
+    if (!alive_) {
+        return;
+    }
+    std::weak_ptr<std::uint64_t> current = document_;
+    const std::uint64_t sentFrom = *document_;
+    router_.handleChannelMessage(
+        text, sender, {windowLabel_, webviewLabel_},
+        [current, sentFrom, runInSender = std::move(runInSender)](const std::string& script) {
+            const std::shared_ptr<std::uint64_t> document = current.lock();
+            if (document && *document == sentFrom) {
+                runInSender(script);
+            }
+        });
+}
+
+void PageHost::navigationStarted() {
+    droppedCalls_.clear();
+}
+
+void PageHost::documentCommitted() {
+    ++*document_;
+    // The page that registered listeners is gone: its callback ids must not reach the next
+    // document, which may be of another origin.
+    parts_.events.forgetWebview(webviewLabel_);
+}
+
+void PageHost::closed() {
+    if (!alive_) {
+        return;
+    }
+    alive_ = false;
+    ++*document_;
+    droppedCalls_.clear();
+    parts_.events.forgetWebview(webviewLabel_);
+}
+
+void PageHost::fileDrag(FileDrag drag, const std::vector<std::string>& paths, PhysicalPosition at) {
+    const nlohmann::json position = {{"x", at.x}, {"y", at.y}};
+    std::string_view event;
+    nlohmann::json payload;
+    switch (drag) {
+    case FileDrag::Enter:
+        event = "casement://drag-enter";
+        payload = {{"paths", paths}, {"position", position}};
+        break;
+    case FileDrag::Over:
+        event = "casement://drag-over";
+        payload = {{"position", position}};
+        break;
+    case FileDrag::Drop:
+        event = "casement://drag-drop";
+        payload = {{"paths", paths}, {"position", position}};
+        break;
+    case FileDrag::Leave:
+        event = "casement://drag-leave";
+        payload = nlohmann::json::object();
+        break;
+    }
+    parts_.emit(event, payload, EventTarget{EventTarget::Kind::Webview, webviewLabel_});
+}
+
+} // namespace vimlo
