@@ -170,19 +170,25 @@ std::variant<BridgeCall, HttpResponse> readBridgeRequest(const HttpRequest& requ
     return read;
 }
 
-std::optional<HttpResponse> readBridgeArguments(BridgeCall& read, std::optional<std::string> body) {
-    if (!body) {
+std::optional<HttpResponse> readBridgeArguments(BridgeCall& read, BodyRead body) {
+    switch (body.status) {
+    case BodyRead::Status::Unreadable:
         return plainText(500, "the request body could not be read");
+    case BodyRead::Status::TooLarge:
+        return plainText(500, "the request body is larger than the limit of " +
+                                  std::to_string(maxBridgeBodyBytes) + " bytes");
+    case BodyRead::Status::Read:
+        break;
     }
     if (read.arguments == BridgeCall::Arguments::Bytes) {
-        read.call.payload = std::move(*body);
+        read.call.payload = std::move(body.bytes);
         return std::nullopt;
     }
-    if (body->empty()) {
+    if (body.bytes.empty()) {
         read.call.payload = nlohmann::json::object();
         return std::nullopt;
     }
-    auto json = readJson(*body);
+    auto json = readJson(body.bytes);
     if (auto* message = std::get_if<std::string>(&json)) {
         return plainText(500, std::move(*message));
     }

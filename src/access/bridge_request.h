@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -25,9 +27,13 @@ std::variant<BridgeCall, HttpResponse> readBridgeRequest(const HttpRequest& requ
                                                          std::string_view windowLabel,
                                                          std::string_view webviewLabel);
 
-// Sets the call's payload from the request's body (nullopt: the engine could not hand it
-// over). Returns the answer to send instead when the arguments cannot be read.
-std::optional<HttpResponse> readBridgeArguments(BridgeCall& read, std::optional<std::string> body);
+// The largest body a bridge call's arguments may have: a larger one is refused before more
+// of it is read.
+inline constexpr std::size_t maxBridgeBodyBytes = 32 << 20;
+
+// Sets the call's payload from what reading the request's body gave. Returns the answer to
+// send instead when the arguments cannot be read.
+std::optional<HttpResponse> readBridgeArguments(BridgeCall& read, BodyRead body);
 
 // The bridge scheme's answer to a decided call. Errors travel as status 200 with the
 // result marker "error", so the page's call fails with exactly the error text.

@@ -16,15 +16,18 @@ std::optional<std::string_view> findHeader(const HeaderList& headers, std::strin
 }
 
 RequestBody::RequestBody(std::string bytes)
-    : reader_([bytes = std::move(bytes)]() mutable -> std::optional<std::string> {
-          return std::move(bytes);
+    : reader_([bytes = std::move(bytes)](std::size_t limit) mutable {
+          if (bytes.size() > limit) {
+              return BodyRead{BodyRead::Status::TooLarge, {}};
+          }
+          return BodyRead{BodyRead::Status::Read, std::move(bytes)};
       }) {}
 
-std::optional<std::string> RequestBody::take() {
+BodyRead RequestBody::take(std::size_t limit) {
     if (!reader_) {
-        return std::string();
+        return {};
     }
-    return std::exchange(reader_, nullptr)();
+    return std::exchange(reader_, nullptr)(limit);
 }
 
 } // namespace vimlo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,18 +23,26 @@ std::optional<std::string_view> findHeader(const HeaderList& headers, std::strin
 
 // A request's body, read from the engine only when a decision needs it: reading costs time
 // and memory, and an engine cannot hand over every kind of body.
+// What reading a body gave: its bytes, or why there are none.
+struct BodyRead {
+    enum class Status { Read, TooLarge, Unreadable };
+
+    Status status = Status::Read;
+    std::string bytes; // the whole body when read; empty otherwise
+};
+
 class RequestBody {
   public:
-    // The whole body, or nullopt when the engine could not hand it over.
-    using Reader = std::function<std::optional<std::string>()>;
+    // Reads the whole body, or stops once it has more than `limit` bytes (TooLarge).
+    using Reader = std::function<BodyRead(std::size_t limit)>;
 
     RequestBody() = default;
     RequestBody(std::string bytes);
     RequestBody(const char* bytes) : RequestBody(std::string(bytes)) {}
     explicit RequestBody(Reader reader) : reader_(std::move(reader)) {}
 
-    // Reads the body, once: empty when there is none, nullopt when it could not be read.
-    std::optional<std::string> take();
+    // Reads the body, once; no body at all reads as empty.
+    BodyRead take(std::size_t limit);
 
   private:
     Reader reader_;

@@ -5,13 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "window/rgba_image.h"
+#include "ports/image_decoder.h"
 
 namespace vimlo {
-
-// The image files pages may hand the host. Other formats are refused before any decoder
-// sees them, so only these two parsers face page data.
-enum class ImageFormat { Png, Ico };
 
 // The format by the file's signature, or nullopt.
 std::optional<ImageFormat> sniffImageFormat(std::string_view bytes);
@@ -28,17 +24,5 @@ std::optional<std::uint64_t> declaredPixels(std::string_view bytes, ImageFormat 
 // The PNG stream of the image an icon shows (its largest, the last of equal ones) when that
 // image is stored as PNG, or nullopt. Not every icon decoder reads PNG inside icons.
 std::optional<std::string_view> pngInIcon(std::string_view bytes);
-
-struct DecodedImage {
-    std::optional<RgbaImage> image;
-    std::string error;
-};
-
-// Turns PNG or ICO bytes into RGBA pixels; each platform brings its own.
-class ImageDecoder {
-  public:
-    virtual ~ImageDecoder() = default;
-    virtual DecodedImage decode(std::string_view bytes, ImageFormat format) const = 0;
-};
 
 } // namespace vimlo

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "ports/rgba_image.h"
 #include "services/resource_table.h"
-#include "window/rgba_image.h"
 
 namespace vimlo {
 

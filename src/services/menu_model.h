@@ -6,40 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "ports/predefined_action.h"
+#include "ports/window.h"
 #include "services/image_resource.h"
 #include "services/menu_accelerator.h"
 #include "services/resource_table.h"
-#include "window/window.h"
 
 namespace vimlo {
 
-// The event that reports an activated menu item; its payload is the item's id.
-inline constexpr std::string_view menuEventName = "casement://menu-event";
-
 enum class MenuKind { Menu, Submenu, Normal, Check, Icon, Predefined };
-
-// Items whose action the platform provides. Those a platform has no such action for
-// (Hide, HideOthers, ShowAll, Services, BringAllToFront outside macOS) are not shown.
-enum class PredefinedAction {
-    Separator,
-    Copy,
-    Cut,
-    Paste,
-    SelectAll,
-    Undo,
-    Redo,
-    Minimize,
-    Maximize,
-    Fullscreen,
-    CloseWindow,
-    Quit,
-    About,
-    Hide,
-    HideOthers,
-    ShowAll,
-    Services,
-    BringAllToFront,
-};
 
 // What the About item's dialog shows.
 struct AboutMetadata {

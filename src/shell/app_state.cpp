@@ -15,19 +15,20 @@ std::unique_ptr<PageHost> AppState::makePageHost(const WindowSettings& settings,
     DocumentScriptInputs scripts{record.config,  origin,         osName,
                                  bridgeKey,      invokeScript,   std::move(postMessageExpression),
                                  settings.label, settings.label, serviceScripts()};
-    PageHostParts parts{record.accessList,
-                        bridgeKey,
-                        origin,
-                        services,
-                        events,
-                        [this](std::string_view event, const nlohmann::json& payload,
-                               const std::optional<EventTarget>& to) { emit(event, payload, to); },
-                        tasks,
-                        *loop,
-                        record.content,
-                        record.config.responseHeaders,
-                        std::move(scripts)};
+    PageHostParts parts{
+        record.accessList, bridgeKey, origin, services,       events,
+        emitter(),         tasks,     *loop,  record.content, record.config.responseHeaders,
+        std::move(scripts)};
     return std::make_unique<PageHost>(std::move(parts), settings.label, settings.label);
+}
+
+std::unique_ptr<WindowEvents> AppState::makeWindowEvents(const std::string& label) {
+    return std::make_unique<WindowEvents>(label, emitter());
+}
+
+EventEmitter AppState::emitter() {
+    return [this](std::string_view event, const nlohmann::json& payload,
+                  const std::optional<EventTarget>& to) { emit(event, payload, to); };
 }
 
 void AppState::emit(std::string_view event, const nlohmann::json& payload,

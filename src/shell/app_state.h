@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "ports/desktop.h"
+#include "ports/main_thread.h"
 #include "services/image_decoder.h"
 #include "services/resource_table.h"
 #include "shell/channel_store.h"
 #include "shell/event_bus.h"
-#include "shell/main_thread.h"
 #include "shell/page_host.h"
 #include "shell/service_registry.h"
 #include "shell/startup_record.h"
 #include "shell/task_pool.h"
+#include "shell/window_events.h"
 #include "shell/window_table.h"
-#include "window/desktop.h"
 
 namespace vimlo {
 
@@ -38,7 +39,7 @@ struct AppState {
     TaskPool tasks;
     WindowTable windows;
     ResourceTable resources;
-    // What the platform lends the services; none until it does.
+    // What the platform lends the services, from start-up on.
     const Desktop* desktop = nullptr;
     const ImageDecoder* imageDecoder = nullptr;
     std::vector<std::string> arguments; // captured, never interpreted
@@ -49,6 +50,8 @@ struct AppState {
     // the engine's message channel.
     std::unique_ptr<PageHost> makePageHost(const WindowSettings& settings, LocalOrigin origin,
                                            std::string postMessageExpression);
+    // The page events of the window labelled `label`.
+    std::unique_ptr<WindowEvents> makeWindowEvents(const std::string& label);
     // Hands an event to the listening pages (all of them when `to` is none).
     void emit(std::string_view event, const nlohmann::json& payload,
               const std::optional<EventTarget>& to = std::nullopt);
@@ -61,6 +64,8 @@ struct AppState {
     void requestExit(std::optional<int> code);
 
   private:
+    EventEmitter emitter();
+
     bool exitRequested_ = false;
 };
 

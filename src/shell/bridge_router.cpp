@@ -1,6 +1,5 @@
 #include "shell/bridge_router.h"
 
-#include <iostream>
 #include <memory>
 
 #include "access/bridge_names.h"
@@ -8,14 +7,6 @@
 #include "access/message_channel.h"
 
 namespace vimlo {
-namespace {
-
-// The one diagnostic of a dropped call; it never names a key.
-void reportDroppedCall() {
-    std::cerr << "page bridge: the bridge key did not match; the call was dropped" << std::endl;
-}
-
-} // namespace
 
 BridgeRouter::BridgeRouter(const Gate& gate, const ServiceRegistry& services)
     : gate_(gate), services_(services) {}
@@ -31,13 +22,12 @@ void BridgeRouter::handleSchemeRequest(
     BridgeCall& call = std::get<BridgeCall>(read);
     const GateDecision decision = gate_.decide(call.call);
     if (std::holds_alternative<Drop>(decision)) {
-        reportDroppedCall();
         respond(std::nullopt);
         return;
     }
     // Refused calls and the channel fetch take no arguments: their bodies stay unread.
     if (std::holds_alternative<Dispatch>(decision) && call.call.command != channelFetchCommand) {
-        if (auto problem = readBridgeArguments(call, request.body.take())) {
+        if (auto problem = readBridgeArguments(call, request.body.take(maxBridgeBodyBytes))) {
             respond(std::move(*problem));
             return;
         }
@@ -45,22 +35,22 @@ void BridgeRouter::handleSchemeRequest(
     route(call.call, decision, [respond](CallResult result) { respond(bridgeAnswer(result)); });
 }
 
-void BridgeRouter::handleChannelMessage(std::string_view text, std::string_view pageUrl,
+bool BridgeRouter::handleChannelMessage(std::string_view text, std::string_view pageUrl,
                                         const WebviewLabels& labels,
                                         std::function<void(std::string script)> runScript) const {
     auto read = readChannelMessage(text, pageUrl, labels.window, labels.webview);
     if (auto* problem = std::get_if<std::string>(&read)) {
         runScript(channelConsoleScript(*problem));
-        return;
+        return false;
     }
     auto call = std::make_shared<Call>(std::move(std::get<Call>(read)));
     const GateDecision decision = gate_.decide(*call);
     if (std::holds_alternative<Drop>(decision)) {
-        reportDroppedCall();
-        return;
+        return true;
     }
     route(*call, decision,
           [call, runScript](CallResult result) { runScript(channelReplyScript(*call, result)); });
+    return false;
 }
 
 void BridgeRouter::route(const Call& call, const GateDecision& decision,

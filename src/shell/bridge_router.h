@@ -29,8 +29,9 @@ class BridgeRouter {
                              std::function<void(std::optional<HttpResponse>)> respond) const;
 
     // A message-channel text. `runScript` runs a script in the sending page: the reply,
-    // or a console message when the text is no call.
-    void handleChannelMessage(std::string_view text, std::string_view pageUrl,
+    // or a console message when the text is no call. True when the call was dropped (wrong
+    // key) and gets no answer at all.
+    bool handleChannelMessage(std::string_view text, std::string_view pageUrl,
                               const WebviewLabels& labels,
                               std::function<void(std::string script)> runScript) const;
 

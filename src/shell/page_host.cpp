@@ -2,10 +2,21 @@
 
 #include <utility>
 
+#include "access/bridge_request.h"
 #include "content/scheme_answer.h"
 #include "content/scheme_routing.h"
+#include "shell/page_events.h"
 
 namespace vimlo {
+
+std::optional<HttpResponse> answerWithoutWebview(const HttpRequest& request,
+                                                 const LocalOrigin& origin) {
+    if (routeScheme(request.url, origin, hostSchemeNames) != bridgeSchemeName) {
+        return std::nullopt;
+    }
+    // The request's own checks still answer, ending in the 500 of a gone web view for a POST.
+    return std::get<HttpResponse>(readBridgeRequest(request, false, "", ""));
+}
 
 std::string firstPageAddress(const WindowSettings& settings, const LocalOrigin& origin) {
     if (settings.url.kind != WebviewUrl::Kind::Local) {
@@ -24,7 +35,15 @@ PageHost::PageHost(PageHostParts parts, std::string windowLabel, std::string web
     : parts_(std::move(parts)), windowLabel_(std::move(windowLabel)),
       webviewLabel_(std::move(webviewLabel)),
       gate_(parts_.accessList, parts_.origin, parts_.bridgeKey, parts_.origin.firstAddress()),
-      router_(gate_, parts_.services) {}
+      router_(gate_, parts_.services),
+      droppedCallLog_([loop = &parts_.loop, alive = std::weak_ptr<Pending>(pending_)](
+                          std::chrono::milliseconds delay, std::function<void()> task) {
+          loop->postAfter(delay, [alive, task = std::move(task)] {
+              if (!alive.expired()) {
+                  task();
+              }
+          });
+      }) {}
 
 PageHost::~PageHost() {
     closed();
@@ -55,26 +74,27 @@ void PageHost::schemeRequest(HttpRequest request, SchemeReply reply, bool canWai
 
 void PageHost::answerContent(std::string address, SchemeReply reply, bool canWait) {
     if (!canWait) {
-        reply(answerContentRequest(parts_.content, parts_.origin, parts_.responseHeaders, address));
+        reply.answer(
+            answerContentRequest(parts_.content, parts_.origin, parts_.responseHeaders, address));
         return;
     }
     const std::uint64_t number = pending_->next++;
     pending_->replies.emplace(number, std::move(reply));
     std::weak_ptr<Pending> pending = pending_;
     parts_.tasks.run([content = &parts_.content, origin = parts_.origin,
-                      headers = &parts_.responseHeaders, mainThread = &parts_.mainThread, number,
-                      pending, address = std::move(address)] {
+                      headers = &parts_.responseHeaders, loop = &parts_.loop, number, pending,
+                      address = std::move(address)] {
         HttpResponse response = answerContentRequest(*content, origin, *headers, address);
-        mainThread->post([pending, number, response = std::move(response)] {
+        loop->post([pending, number, response = std::move(response)] {
             const std::shared_ptr<Pending> answers = pending.lock();
             if (!answers) {
                 return; // the web view went first
             }
             const auto found = answers->replies.find(number);
             if (found != answers->replies.end()) {
-                const SchemeReply answer = std::move(found->second);
+                const SchemeReply waiting = std::move(found->second);
                 answers->replies.erase(found);
-                answer(response);
+                waiting.answer(response);
             }
         });
     });
@@ -86,7 +106,7 @@ void PageHost::answerBridge(HttpRequest request, SchemeReply reply) {
     router_.handleSchemeRequest(std::move(request), alive_, {windowLabel_, webviewLabel_},
                                 [this, shared](std::optional<HttpResponse> response) {
                                     if (response) {
-                                        (*shared)(*response);
+                                        shared->answer(*response);
                                     } else {
                                         holdDroppedCall(std::move(*shared));
                                     }
@@ -94,12 +114,36 @@ void PageHost::answerBridge(HttpRequest request, SchemeReply reply) {
 }
 
 void PageHost::holdDroppedCall(SchemeReply reply) {
+    droppedCallLog_.dropped();
     if (!alive_) {
-        return;
+        return; // the engine has let the request go with its web view
     }
-    droppedCalls_.push_back(std::move(reply));
-    if (droppedCalls_.size() > maxDroppedCalls) {
-        droppedCalls_.pop_front();
+    auto& dropped = pending_->dropped;
+    const std::uint64_t number = pending_->next++;
+    dropped.emplace(number, std::move(reply));
+    if (dropped.size() > maxDroppedCalls) {
+        const SchemeReply oldest = std::move(dropped.begin()->second);
+        dropped.erase(dropped.begin());
+        oldest.fail();
+    }
+    parts_.loop.postAfter(droppedCallLifetime,
+                          [pending = std::weak_ptr<Pending>(pending_), number] {
+                              const std::shared_ptr<Pending> held = pending.lock();
+                              if (!held) {
+                                  return;
+                              }
+                              const auto found = held->dropped.find(number);
+                              if (found != held->dropped.end()) {
+                                  const SchemeReply expired = std::move(found->second);
+                                  held->dropped.erase(found);
+                                  expired.fail();
+                              }
+                          });
+}
+
+void PageHost::failDroppedCalls() {
+    for (auto& [number, reply] : std::exchange(pending_->dropped, {})) {
+        reply.fail();
     }
 }
 
@@ -109,7 +153,7 @@ void PageHost::channelMessage(std::string_view text, std::string sender, SenderS
     }
     std::weak_ptr<std::uint64_t> current = document_;
     const std::uint64_t sentFrom = *document_;
-    router_.handleChannelMessage(
+    const bool dropped = router_.handleChannelMessage(
         text, sender, {windowLabel_, webviewLabel_},
         [current, sentFrom, runInSender = std::move(runInSender)](const std::string& script) {
             const std::shared_ptr<std::uint64_t> document = current.lock();
@@ -117,14 +161,18 @@ void PageHost::channelMessage(std::string_view text, std::string sender, SenderS
                 runInSender(script);
             }
         });
+    if (dropped) {
+        droppedCallLog_.dropped();
+    }
 }
 
 void PageHost::navigationStarted() {
-    droppedCalls_.clear();
+    failDroppedCalls();
 }
 
 void PageHost::documentCommitted() {
     ++*document_;
+    droppedCallLog_.pageGone();
     // The page that registered listeners is gone: its callback ids must not reach the next
     // document, which may be of another origin.
     parts_.events.forgetWebview(webviewLabel_);
@@ -136,7 +184,9 @@ void PageHost::closed() {
     }
     alive_ = false;
     ++*document_;
-    droppedCalls_.clear();
+    // The engine lets the requests go with the web view; nothing is left to fail.
+    pending_->dropped.clear();
+    droppedCallLog_.pageGone();
     parts_.events.forgetWebview(webviewLabel_);
 }
 
@@ -146,19 +196,19 @@ void PageHost::fileDrag(FileDrag drag, const std::vector<std::string>& paths, Ph
     nlohmann::json payload;
     switch (drag) {
     case FileDrag::Enter:
-        event = "casement://drag-enter";
+        event = page_events::dragEnter;
         payload = {{"paths", paths}, {"position", position}};
         break;
     case FileDrag::Over:
-        event = "casement://drag-over";
+        event = page_events::dragOver;
         payload = {{"position", position}};
         break;
     case FileDrag::Drop:
-        event = "casement://drag-drop";
+        event = page_events::dragDrop;
         payload = {{"paths", paths}, {"position", position}};
         break;
     case FileDrag::Leave:
-        event = "casement://drag-leave";
+        event = page_events::dragLeave;
         payload = nlohmann::json::object();
         break;
     }

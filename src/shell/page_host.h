@@ -1,7 +1,7 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,22 +18,25 @@
 #include "content/content_store.h"
 #include "content/local_origin.h"
 #include "http/http_message.h"
+#include "ports/main_thread.h"
+#include "ports/window.h"
 #include "shell/bridge_router.h"
+#include "shell/dropped_call_log.h"
 #include "shell/event_bus.h"
-#include "shell/main_thread.h"
+#include "shell/event_emitter.h"
 #include "shell/page_scripts.h"
 #include "shell/service_registry.h"
 #include "shell/task_pool.h"
-#include "window/window.h"
 
 namespace vimlo {
 
+// The answer to a request of the host's schemes that reached no web view: the bridge's
+// own answer for a gone web view, or none (the engine fails the request).
+std::optional<HttpResponse> answerWithoutWebview(const HttpRequest& request,
+                                                 const LocalOrigin& origin);
+
 // The address a window's web view shows first.
 std::string firstPageAddress(const WindowSettings& settings, const LocalOrigin& origin);
-
-// Hands an event to the listening pages: to `to`, or to all of them when it is none.
-using EventEmitter = std::function<void(std::string_view event, const nlohmann::json& payload,
-                                        const std::optional<EventTarget>& to)>;
 
 // What a page host is made of: narrow parts of the running program, lent for the host's
 // whole life.
@@ -45,15 +48,19 @@ struct PageHostParts {
     EventBus& events;
     EventEmitter emit;
     TaskPool& tasks;
-    MainThread& mainThread;
+    EventLoop& loop;
     const ContentStore& content;
     const std::optional<ResponseHeaders>& responseHeaders;
     DocumentScriptInputs scripts;
 };
 
-// How the engine takes the host's answer to one request of the host's schemes. Called on
-// the main thread; dropping it without a call lets the request go unanswered.
-using SchemeReply = std::function<void(const HttpResponse& response)>;
+// How the engine takes the host's answer to one request of the host's schemes; called on
+// the main thread, one of them at most.
+struct SchemeReply {
+    std::function<void(const HttpResponse& response)> answer;
+    // Ends the request without an answer: the page sees a network error.
+    std::function<void()> fail;
+};
 
 // What files dragged over a web view do.
 enum class FileDrag { Enter, Over, Drop, Leave };
@@ -67,9 +74,11 @@ using SenderScript = std::function<void(const std::string& script)>;
 // events into calls of this class and its answers into engine calls. Used on the main thread.
 class PageHost {
   public:
-    // Calls dropped for a wrong key that the host keeps unanswered at most, per web view:
-    // a page that keeps sending them cannot make the host hold requests without bound.
-    static constexpr std::size_t maxDroppedCalls = 64;
+    // A call dropped for a wrong key gets no answer, but the engine holds its request, body
+    // and all, until it ends. So a web view keeps at most this many, the oldest failed
+    // first, each for this long at most; all are failed when the page goes.
+    static constexpr std::size_t maxDroppedCalls = 32;
+    static constexpr std::chrono::seconds droppedCallLifetime{30};
 
     PageHost(PageHostParts parts, std::string windowLabel, std::string webviewLabel);
     ~PageHost();
@@ -109,19 +118,21 @@ class PageHost {
     // known on Enter and Drop only.
     void fileDrag(FileDrag drag, const std::vector<std::string>& paths, PhysicalPosition at);
 
-    std::size_t droppedCallsHeld() const { return droppedCalls_.size(); }
+    std::size_t droppedCallsHeld() const { return pending_->dropped.size(); }
 
   private:
-    // Answers waiting for work on the task pool: kept on the main thread and reached by
-    // number, so that engine objects never leave it.
+    // Answers waiting for work on the task pool, and the dropped calls held unanswered:
+    // kept on the main thread and reached by number, so that engine objects never leave it.
     struct Pending {
         std::map<std::uint64_t, SchemeReply> replies;
+        std::map<std::uint64_t, SchemeReply> dropped;
         std::uint64_t next = 0;
     };
 
     void answerContent(std::string address, SchemeReply reply, bool canWait);
     void answerBridge(HttpRequest request, SchemeReply reply);
     void holdDroppedCall(SchemeReply reply);
+    void failDroppedCalls();
 
     PageHostParts parts_;
     std::string windowLabel_;
@@ -132,7 +143,7 @@ class PageHost {
     // Counts the documents the web view has shown, so that a reply knows its sender is gone.
     std::shared_ptr<std::uint64_t> document_ = std::make_shared<std::uint64_t>(0);
     std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
-    std::deque<SchemeReply> droppedCalls_;
+    DroppedCallLog droppedCallLog_;
 };
 
 } // namespace vimlo

@@ -59,6 +59,8 @@ int runHost(HostPlatform& platform, std::span<const ContentEntry> content, int a
     std::unique_ptr<EventLoop> loop = platform.createEventLoop();
     AppState app(*record, key.key, std::move(invokeScript), platform.osName());
     app.loop = loop.get();
+    app.desktop = &platform.desktop();
+    app.imageDecoder = &platform.imageDecoder();
     for (auto& service : builtInServices(app)) {
         app.services.add(std::move(service));
     }

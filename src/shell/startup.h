@@ -3,7 +3,7 @@
 #include <span>
 
 #include "content/content_store.h"
-#include "shell/host_platform.h"
+#include "ports/host_platform.h"
 
 namespace vimlo {
 

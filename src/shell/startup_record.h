@@ -6,7 +6,7 @@
 #include "access/access_list.h"
 #include "config/app_config.h"
 #include "content/content_store.h"
-#include "window/rgba_image.h"
+#include "ports/rgba_image.h"
 
 namespace vimlo {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "webview/webview.h"
-#include "window/window.h"
+#include "ports/webview.h"
+#include "ports/window.h"
 
 namespace vimlo {
 

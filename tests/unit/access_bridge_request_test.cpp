@@ -42,7 +42,7 @@ std::variant<Call, HttpResponse> readWhole(HttpRequest request, bool webviewAliv
         return std::move(*response);
     }
     BridgeCall& call = std::get<BridgeCall>(read);
-    if (auto problem = readBridgeArguments(call, request.body.take())) {
+    if (auto problem = readBridgeArguments(call, request.body.take(maxBridgeBodyBytes))) {
         return std::move(*problem);
     }
     return std::move(call.call);
@@ -244,13 +244,30 @@ TEST(BridgeRequest, ReadsTheBodyByContentType) {
     }
 }
 
-TEST(BridgeRequest, ABodyTheEngineCouldNotHandOverIsNoCall) {
+TEST(BridgeRequest, ABodyTheEngineCouldNotHandOverOrPastTheLimitIsNoCall) {
     HttpRequest unreadable = post(validHeaders());
-    unreadable.body = RequestBody([] { return std::optional<std::string>(); });
+    unreadable.body = RequestBody([](std::size_t) {
+        return BodyRead{BodyRead::Status::Unreadable, {}};
+    });
     const HttpResponse response = expectResponse(std::move(unreadable));
     EXPECT_EQ(response.status, 500);
     EXPECT_EQ(response.headers, plainTextHeaders());
     EXPECT_EQ(response.body, "the request body could not be read");
+
+    // A body past the limit is refused; one at the limit is read.
+    for (const std::size_t size : {maxBridgeBodyBytes, maxBridgeBodyBytes + 1}) {
+        HttpRequest large =
+            post(with("Content-Type", "application/octet-stream"), std::string(size, 'x'));
+        auto read = readWhole(std::move(large));
+        if (size <= maxBridgeBodyBytes) {
+            ASSERT_TRUE(std::holds_alternative<Call>(read)) << size;
+            EXPECT_EQ(std::get<std::string>(std::get<Call>(read).payload).size(), size);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<HttpResponse>(read)) << size;
+            EXPECT_EQ(std::get<HttpResponse>(read).body,
+                      "the request body is larger than the limit of 33554432 bytes");
+        }
+    }
 }
 
 TEST(BridgeRequest, CommandNameIsThePercentDecodedPath) {

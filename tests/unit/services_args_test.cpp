@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ports/desktop.h"
 #include "services/service_args.h"
-#include "window/desktop.h"
 
 namespace vimlo {
 namespace {

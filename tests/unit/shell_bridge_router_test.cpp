@@ -45,9 +45,9 @@ struct Fixture {
                  {"Casement-Invoke-Key", callKey},
                  {"Casement-Callback", "11"},
                  {"Casement-Error", "22"}},
-                RequestBody([this, body] {
+                RequestBody([this, body](std::size_t) {
                     ++bodyReads;
-                    return std::optional<std::string>(body);
+                    return BodyRead{BodyRead::Status::Read, body};
                 })};
     }
 
@@ -126,7 +126,9 @@ TEST(BridgeRouter, ArgumentsThatCannotBeReadAreAnsweredOnlyForCallsThatRun) {
     EXPECT_NE(local->body.find("parse error"), std::string::npos) << local->body;
 
     HttpRequest unreadable = fixture.post("plugin%3Awindow%7Cinner_size", "casement://localhost");
-    unreadable.body = RequestBody([] { return std::optional<std::string>(); });
+    unreadable.body = RequestBody([](std::size_t) {
+        return BodyRead{BodyRead::Status::Unreadable, {}};
+    });
     const auto failed = fixture.send(std::move(unreadable));
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->status, 500);

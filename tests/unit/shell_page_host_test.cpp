@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "access/access_list.h"
+#include "shell/dropped_call_log.h"
 #include "shell/page_host.h"
 
 namespace vimlo {
@@ -17,12 +19,23 @@ namespace {
 
 constexpr const char* key = "0123456789abcdefghij";
 
-// A main thread that runs posted work only when the test says so.
-class ManualMainThread final : public MainThread {
+// An event loop that runs posted work only when the test says so; delayed work runs when
+// the test lets the time pass.
+class ManualLoop final : public EventLoop {
   public:
     void post(std::function<void()> task) override {
         const std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
+    }
+    int run(std::function<void()>) override { return 0; }
+    void quit(int) override {}
+    void postAfter(std::chrono::milliseconds, std::function<void()> task) override {
+        later_.push_back(std::move(task));
+    }
+    void passTime() {
+        for (auto& task : std::exchange(later_, {})) {
+            task();
+        }
     }
     // Runs what has been posted so far; false when nothing was.
     bool runPosted() {
@@ -51,6 +64,7 @@ class ManualMainThread final : public MainThread {
   private:
     std::mutex mutex_;
     std::deque<std::function<void()>> tasks_;
+    std::vector<std::function<void()>> later_;
 };
 
 // An app service whose version answers when the test says so, as work on the pool would.
@@ -63,15 +77,18 @@ class AppServiceDouble final : public CommandTableService {
     Responder later;
 };
 
-// A reply that records its answer and whether the engine request was let go unanswered.
+// A reply that records its answer, whether the request was failed, and whether the host
+// still holds it.
 struct ReplyProbe {
     std::optional<HttpResponse> answer;
+    bool failed = false;
     std::shared_ptr<int> held = std::make_shared<int>(0);
 
     SchemeReply reply() {
-        return [this, token = held](const HttpResponse& response) { answer = response; };
+        return {[this, token = held](const HttpResponse& response) { answer = response; },
+                [this, token = held] { failed = true; }};
     }
-    // True once every copy of the reply is gone, with or without an answer.
+    // True once every copy of the reply is gone, answered, failed or neither.
     bool released() const { return held.use_count() == 1; }
 };
 
@@ -96,7 +113,7 @@ struct Fixture {
                 emitted.push_back(std::string(event) + " to " + (to ? to->label : "all"));
             },
             tasks,
-            mainThread,
+            loop,
             content,
             config.responseHeaders,
             DocumentScriptInputs{config, origin, "linux", key, "", "post", "main", "main", {}}};
@@ -133,14 +150,14 @@ struct Fixture {
     AppServiceDouble* appService = nullptr;
     EventBus events;
     std::vector<std::string> emitted;
-    ManualMainThread mainThread;
+    ManualLoop loop;
     ContentStore content{std::span<const ContentEntry>()};
     // Joined before what its workers use goes.
     TaskPool tasks;
     std::unique_ptr<PageHost> host;
 };
 
-TEST(PageHost, CallsDroppedForAWrongKeyAreHeldUnderOneBoundAndReleasedWithTheirPage) {
+TEST(PageHost, CallsDroppedForAWrongKeyAreHeldUnderOneBoundAndFailedInTime) {
     Fixture fixture;
     const std::size_t sent = PageHost::maxDroppedCalls + 6;
     std::vector<ReplyProbe> probes(sent);
@@ -152,17 +169,27 @@ TEST(PageHost, CallsDroppedForAWrongKeyAreHeldUnderOneBoundAndReleasedWithTheirP
     EXPECT_EQ(fixture.host->droppedCallsHeld(), PageHost::maxDroppedCalls);
     for (std::size_t i = 0; i < sent; ++i) {
         EXPECT_FALSE(probes[i].answer) << i;
-        // The oldest go first.
+        // The oldest go first, failed so the engine lets their bodies go.
+        EXPECT_EQ(probes[i].failed, i < 6) << i;
         EXPECT_EQ(probes[i].released(), i < 6) << i;
+    }
+    // Each is failed once its time is up.
+    fixture.loop.passTime();
+    EXPECT_EQ(fixture.host->droppedCallsHeld(), 0u);
+    for (std::size_t i = 0; i < sent; ++i) {
+        EXPECT_TRUE(probes[i].failed && probes[i].released()) << i;
     }
 
     struct Release {
         const char* what;
         void (*release)(PageHost&);
+        bool failed;
     };
     const Release releases[] = {
-        {"a navigation", [](PageHost& host) { host.navigationStarted(); }},
-        {"the web view's end", [](PageHost& host) { host.closed(); }},
+        // The page that made the calls goes: they fail, as its other requests do.
+        {"a navigation", [](PageHost& host) { host.navigationStarted(); }, true},
+        // The engine ends the requests of a web view that is gone itself.
+        {"the web view's end", [](PageHost& host) { host.closed(); }, false},
     };
     for (const Release& release : releases) {
         Fixture again;
@@ -173,9 +200,10 @@ TEST(PageHost, CallsDroppedForAWrongKeyAreHeldUnderOneBoundAndReleasedWithTheirP
         EXPECT_FALSE(probe.released()) << release.what;
         release.release(*again.host);
         EXPECT_TRUE(probe.released()) << release.what;
+        EXPECT_EQ(probe.failed, release.failed) << release.what;
         EXPECT_FALSE(probe.answer) << release.what;
     }
-    // Calls that reach a web view after its end are not held either.
+    // Calls that reach a web view after its end are answered that it is gone.
     Fixture closed;
     closed.host->closed();
     ReplyProbe late;
@@ -185,12 +213,48 @@ TEST(PageHost, CallsDroppedForAWrongKeyAreHeldUnderOneBoundAndReleasedWithTheirP
     EXPECT_EQ(late.answer->body, "failed to acquire webview reference");
 }
 
+// A page that floods the host with wrong keys gets a few lines, then counts.
+TEST(DroppedCallLog, WritesTheFirstFewOfAPageThenCounts) {
+    std::vector<std::string> lines;
+    std::vector<std::function<void()>> later;
+    DroppedCallLog log(
+        [&](std::chrono::milliseconds delay, std::function<void()> task) {
+            EXPECT_EQ(delay, DroppedCallLog::countInterval);
+            later.push_back(std::move(task));
+        },
+        [&](const std::string& line) { lines.push_back(line); });
+    const std::string one = "page bridge: the bridge key did not match; the call was dropped";
+    for (int i = 0; i < 1000; ++i) {
+        log.dropped();
+    }
+    EXPECT_EQ(lines, std::vector<std::string>(DroppedCallLog::linesPerPage, one));
+    ASSERT_EQ(later.size(), 1u) << "one count is due for the whole flood";
+    later.front()();
+    later.clear();
+    EXPECT_EQ(lines.back(), "page bridge: the bridge key did not match; 995 more calls were "
+                            "dropped");
+    for (int i = 0; i < 3; ++i) {
+        log.dropped();
+    }
+    log.pageGone();
+    EXPECT_EQ(lines.back(), "page bridge: the bridge key did not match; 3 more calls were dropped");
+    // The next page starts afresh; a count that comes due with nothing left writes nothing.
+    const std::size_t before = lines.size();
+    log.dropped();
+    EXPECT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.back(), one);
+    for (auto& task : later) {
+        task();
+    }
+    EXPECT_EQ(lines.size(), before + 1);
+}
+
 TEST(PageHost, ContentIsMadeOnThePoolAndAnsweredOnTheMainThread) {
     Fixture fixture;
     ReplyProbe probe;
     fixture.host->schemeRequest({"GET", "casement://localhost/index.html", {}, {}}, probe.reply());
     EXPECT_FALSE(probe.answer) << "answered before the main thread ran";
-    ASSERT_TRUE(fixture.mainThread.runPostedWithin());
+    ASSERT_TRUE(fixture.loop.runPostedWithin());
     ASSERT_TRUE(probe.answer);
     EXPECT_TRUE(probe.released());
 
@@ -205,7 +269,7 @@ TEST(PageHost, ContentIsMadeOnThePoolAndAnsweredOnTheMainThread) {
     fixture.host->schemeRequest({"GET", "casement://localhost/", {}, {}}, orphan.reply());
     fixture.host.reset();
     EXPECT_TRUE(orphan.released());
-    fixture.mainThread.runPostedWithin();
+    fixture.loop.runPostedWithin();
     EXPECT_FALSE(orphan.answer);
 
     // Addresses of neither scheme are not the host's.

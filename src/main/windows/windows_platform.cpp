@@ -4,12 +4,11 @@
 
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/user_folders.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 #include "shell/app_state.h"
+#include "shell/page_events.h"
 #include "webview/webview2/missing_runtime_dialog.h"
 #include "webview/webview2/runtime_folder.h"
 #include "webview/webview2/webview2_environment.h"
@@ -29,30 +28,29 @@ constexpr const char* runtimeNotInstalled =
 // The window and its web view, as the window table holds them.
 class WindowsHostWindow final : public HostWindow {
   public:
-    WindowsHostWindow(std::unique_ptr<Win32Window> window, MainThread& mainThread,
-                      WindowMenuHooks menuHooks, std::unique_ptr<Webview2Webview> webview)
-        : window_(std::move(window)), view_(*window_, mainThread, std::move(menuHooks)),
-          webview_(std::move(webview)) {}
+    WindowsHostWindow(std::shared_ptr<WindowEvents> events, std::unique_ptr<Win32Window> window,
+                      MainThread& mainThread, WindowMenuHooks menuHooks,
+                      std::unique_ptr<Webview2Webview> webview)
+        : events_(std::move(events)), window_(std::move(window)),
+          view_(*window_, mainThread, std::move(menuHooks)), webview_(std::move(webview)) {}
 
     Win32WindowView& view() { return view_; }
     Window& window() override { return view_; }
     Webview& webview() override { return *webview_; }
 
   private:
+    std::shared_ptr<WindowEvents> events_;
     std::unique_ptr<Win32Window> window_;
     Win32WindowView view_;
     std::unique_ptr<Webview2Webview> webview_;
 };
 
-// What the window's and the web view's reports need, shared by their callbacks: the web
-// view exists only after its window, and focus comes both from the window and the engine.
+// What the window's and the web view's callbacks reach, shared by them: the web view exists
+// only after its window.
 struct WindowLink {
     Win32Window* window = nullptr;
     Win32WindowView* view = nullptr;
     Webview2Webview* webview = nullptr;
-    bool focused = false;
-    PhysicalSize lastSize;
-    PhysicalPosition lastPosition;
 };
 
 } // namespace
@@ -81,69 +79,44 @@ std::unique_ptr<EventLoop> WindowsPlatform::createEventLoop() {
 }
 
 std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& settings) {
-    // The services reach the desktop and the image decoder through the app.
-    app.desktop = &desktop_;
-    app.imageDecoder = &imageDecoder_;
     const std::string label = settings.label;
     auto link = std::make_shared<WindowLink>();
-    auto emit = [&app, label](std::string_view event, const nlohmann::json& payload) {
-        app.emit(event, payload, EventTarget{EventTarget::Kind::Window, label});
-    };
-    // The window hears of focus from its activation and from the engine: pages hear of
-    // each change once.
-    auto focusChanged = [link, emit](bool focused) {
-        if (link->focused != focused) {
-            link->focused = focused;
-            emit(focused ? "casement://focus" : "casement://blur", nullptr);
-        }
-    };
+    // The callbacks reach the events until the window is gone; the window table keeps them.
+    std::shared_ptr<WindowEvents> events = app.makeWindowEvents(label);
 
     WindowCallbacks callbacks;
-    callbacks.resized = [link, emit](std::int32_t width, std::int32_t height) {
+    callbacks.resized = [link, events](std::int32_t width, std::int32_t height) {
         if (link->webview != nullptr) {
             link->webview->fitToWindow();
         }
-        const PhysicalSize size{static_cast<std::uint32_t>(width),
-                                static_cast<std::uint32_t>(height)};
-        if (size.width != link->lastSize.width || size.height != link->lastSize.height) {
-            link->lastSize = size;
-            emit("casement://resize", {{"width", size.width}, {"height", size.height}});
-        }
+        events->resized({static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)});
     };
-    callbacks.moved = [link, emit](std::int32_t x, std::int32_t y) {
-        if (x != link->lastPosition.x || y != link->lastPosition.y) {
-            link->lastPosition = {x, y};
-            emit("casement://move", {{"x", x}, {"y", y}});
-        }
-    };
-    callbacks.focused = [link, focusChanged] {
-        focusChanged(true);
+    callbacks.moved = [events](std::int32_t x, std::int32_t y) { events->moved({x, y}); };
+    // The window hears of focus from its activation and from the engine.
+    callbacks.focused = [link, events] {
+        events->focusChanged(true);
         if (link->webview != nullptr) {
             link->webview->takeFocus();
         }
     };
-    callbacks.blurred = [focusChanged] { focusChanged(false); };
-    callbacks.scaleChanged = [link, emit](double scaleFactor) {
+    callbacks.blurred = [events] { events->focusChanged(false); };
+    callbacks.scaleChanged = [link, events](double scaleFactor) {
         RECT client{};
         if (link->window != nullptr) {
             GetClientRect(link->window->handle(), &client);
         }
-        emit("casement://scale-change",
-             {{"scaleFactor", scaleFactor},
-              {"size",
-               {{"width", client.right - client.left}, {"height", client.bottom - client.top}}}});
+        events->scaleChanged(scaleFactor, {static_cast<std::uint32_t>(client.right - client.left),
+                                           static_cast<std::uint32_t>(client.bottom - client.top)});
     };
-    callbacks.themeChanged = [emit](Theme theme) {
-        emit("casement://theme-changed", theme == Theme::Dark ? "dark" : "light");
-    };
-    callbacks.closeRequested = [emit] { emit("casement://close-requested", nullptr); };
+    callbacks.themeChanged = [events](Theme theme) { events->themeChanged(theme); };
+    callbacks.closeRequested = [events] { events->closeRequested(); };
     callbacks.command = [link](WPARAM wParam, LPARAM lParam) {
         return link->view != nullptr && link->view->handleCommand(wParam, lParam);
     };
-    callbacks.destroyed = [&app, label, link, emit] {
+    callbacks.destroyed = [&app, label, link, events] {
         link->webview = nullptr;
         link->view = nullptr;
-        emit("casement://destroyed", nullptr);
+        events->destroyed();
         app.windowDestroyed(label);
     };
 
@@ -152,13 +125,14 @@ std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& s
         return made.error;
     }
     link->window = made.window.get();
+    events->startsWithTheme(made.window->theme());
     Webview2Hooks hooks{[link](bool fullscreen) {
                             if (link->window != nullptr) {
                                 link->window->setFullscreen(fullscreen);
                             }
                         },
-                        [focusChanged] { focusChanged(true); },
-                        [focusChanged] { focusChanged(false); }, &translateWindowShortcut};
+                        [events] { events->focusChanged(true); },
+                        [events] { events->focusChanged(false); }, &translateWindowShortcut};
     Webview2WebviewResult webview = makeWebview(app, settings, *made.window, std::move(hooks));
     if (!webview.webview) {
         // The window goes by a posted message, after the caller has seen the error; with the
@@ -168,19 +142,21 @@ std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& s
         return webview.error;
     }
     link->webview = webview.webview.get();
-    WindowMenuHooks menuHooks{[&app](const MenuEntry& item) { app.emit(menuEventName, item.id); },
-                              [&app, link](PredefinedAction action) {
-                                  if (action == PredefinedAction::Quit) {
-                                      app.requestExit(0);
-                                  } else if (link->webview != nullptr) {
-                                      link->webview->runEditingCommand(action);
-                                  }
-                              }};
-    auto host = std::make_unique<WindowsHostWindow>(
-        std::move(made.window), *app.loop, std::move(menuHooks), std::move(webview.webview));
+    WindowMenuHooks menuHooks{
+        [&app](const MenuEntry& item) { app.emit(page_events::menuEvent, item.id); },
+        [&app, link](PredefinedAction action) {
+            if (action == PredefinedAction::Quit) {
+                app.requestExit(0);
+            } else if (link->webview != nullptr) {
+                link->webview->runEditingCommand(action);
+            }
+        }};
+    auto host =
+        std::make_unique<WindowsHostWindow>(events, std::move(made.window), *app.loop,
+                                            std::move(menuHooks), std::move(webview.webview));
     link->view = &host->view();
     app.windows.add(std::move(host));
-    app.emit("casement://window-created", {{"label", label}});
+    app.emit(page_events::windowCreated, {{"label", label}});
     return {};
 }
 

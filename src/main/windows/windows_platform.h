@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/win32/com_ptr.h"
-#include "shell/host_platform.h"
+#include "ports/host_platform.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_webview.h"
 #include "window/win32/wic_image_decoder.h"
@@ -27,6 +27,8 @@ class WindowsPlatform final : public HostPlatform {
     std::string applyRuntimeInstallMode(const AppConfig& config) override;
     // Also decides, once, whether a web view runtime is installed.
     std::unique_ptr<EventLoop> createEventLoop() override;
+    const Desktop& desktop() const override { return desktop_; }
+    const ImageDecoder& imageDecoder() const override { return imageDecoder_; }
     std::string createWindow(AppState& app, const WindowSettings& settings) override;
 
   private:

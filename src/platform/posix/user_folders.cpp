@@ -14,9 +14,8 @@ std::optional<std::string> text(const gchar* value) {
 
 // An owned GLib string, freed here.
 std::optional<std::string> take(gchar* value) {
-    std::optional<std::string> out = text(value);
-    g_free(value);
-    return out;
+    g_autofree gchar* owned = value;
+    return text(owned);
 }
 
 std::optional<std::string> special(GUserDirectory directory) {
@@ -76,13 +75,11 @@ std::optional<std::string> userFolder(UserFolder folder) {
         // should learn that the session has none instead.
         return absoluteVariable("XDG_RUNTIME_DIR");
     case UserFolder::Resources: {
-        gchar* executable = g_file_read_link("/proc/self/exe", nullptr);
+        g_autofree gchar* executable = g_file_read_link("/proc/self/exe", nullptr);
         if (!executable) {
             return std::nullopt;
         }
-        gchar* parent = g_path_get_dirname(executable);
-        g_free(executable);
-        return take(parent);
+        return take(g_path_get_dirname(executable));
     }
     }
     return std::nullopt;

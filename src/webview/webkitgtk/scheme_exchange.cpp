@@ -3,30 +3,33 @@
 #include <libsoup/soup.h>
 
 #include "http/header_text.h"
+#include "platform/posix/gobject_ptr.h"
 #include "text/ascii.h"
-#include "window/gtk/gobject_ptr.h"
 
 namespace vimlo {
 namespace {
 
-// The whole body, or nullopt when reading it failed part of the way.
-std::optional<std::string> readAll(WebKitURISchemeRequest* request) {
+// The whole body; reading stops once there is more than `limit`.
+BodyRead readBody(WebKitURISchemeRequest* request, std::size_t limit) {
     GObjectPtr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
-    std::string body;
+    BodyRead read;
     if (!stream) {
-        return body;
+        return read;
     }
     char buffer[65536];
     for (;;) {
         const gssize got =
             g_input_stream_read(stream.get(), buffer, sizeof buffer, nullptr, nullptr);
         if (got < 0) {
-            return std::nullopt;
+            return {BodyRead::Status::Unreadable, {}};
         }
         if (got == 0) {
-            return body;
+            return read;
         }
-        body.append(buffer, static_cast<std::size_t>(got));
+        if (read.bytes.size() + static_cast<std::size_t>(got) > limit) {
+            return {BodyRead::Status::TooLarge, {}};
+        }
+        read.bytes.append(buffer, static_cast<std::size_t>(got));
     }
 }
 
@@ -49,9 +52,8 @@ HttpRequest readSchemeRequest(WebKitURISchemeRequest* request) {
     // Asked for only when needed: WebKit cannot hand the host a body that holds a Blob (a
     // Blob, a File, FormData with a file) and ends the program instead, so only the body of
     // a call that runs is ever read. Such calls come from the host's own local pages only.
-    read.body = RequestBody([held = GObjectPtr<WebKitURISchemeRequest>::retain(request)] {
-        return readAll(held.get());
-    });
+    read.body = RequestBody([held = GObjectPtr<WebKitURISchemeRequest>::retain(request)](
+                                std::size_t limit) { return readBody(held.get(), limit); });
     return read;
 }
 
@@ -75,6 +77,12 @@ void finishSchemeRequest(WebKitURISchemeRequest* request, const HttpResponse& re
     }
     webkit_uri_scheme_response_set_http_headers(answer.get(), headers);
     webkit_uri_scheme_request_finish_with_response(request, answer.get());
+}
+
+void failSchemeRequest(WebKitURISchemeRequest* request) {
+    g_autoptr(GError) error =
+        g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "the call got no answer");
+    webkit_uri_scheme_request_finish_error(request, error);
 }
 
 } // namespace vimlo

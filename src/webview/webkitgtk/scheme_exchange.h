@@ -9,5 +9,7 @@ namespace vimlo {
 // Translation between WebKit's custom-scheme requests and the core's value types.
 HttpRequest readSchemeRequest(WebKitURISchemeRequest* request);
 void finishSchemeRequest(WebKitURISchemeRequest* request, const HttpResponse& response);
+// Ends the request with an error instead of an answer; the page sees a failed load.
+void failSchemeRequest(WebKitURISchemeRequest* request);
 
 } // namespace vimlo

@@ -84,11 +84,11 @@ void WebkitWebview::connectSignals() {
 }
 
 void WebkitWebview::answerSchemeRequest(WebKitURISchemeRequest* request) {
-    host_->schemeRequest(
-        readSchemeRequest(request),
-        [held = GObjectPtr<WebKitURISchemeRequest>::retain(request)](const HttpResponse& response) {
-            finishSchemeRequest(held.get(), response);
-        });
+    const auto held = GObjectPtr<WebKitURISchemeRequest>::retain(request);
+    host_->schemeRequest(readSchemeRequest(request), {[held](const HttpResponse& response) {
+                                                          finishSchemeRequest(held.get(), response);
+                                                      },
+                                                      [held] { failSchemeRequest(held.get()); }});
 }
 
 PhysicalPosition WebkitWebview::position() const {
@@ -123,12 +123,9 @@ void WebkitWebview::evaluateScript(const std::string& script, std::function<void
     const GAsyncReadyCallback finished = [](GObject* view, GAsyncResult* result, gpointer data) {
         const std::unique_ptr<std::function<void()>> then(
             static_cast<std::function<void()>*>(data));
-        GError* error = nullptr;
-        if (JSCValue* value =
-                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
-            g_object_unref(value);
-        }
-        g_clear_error(&error);
+        g_autoptr(GError) error = nullptr;
+        const GObjectPtr<JSCValue> value(
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error));
         (*then)();
     };
     webkit_web_view_evaluate_javascript(

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "config/window_settings.h"
-#include "services/menu_model.h"
+#include "platform/posix/gobject_ptr.h"
+#include "ports/predefined_action.h"
+#include "ports/webview.h"
 #include "shell/page_host.h"
-#include "webview/webview.h"
-#include "window/gtk/gobject_ptr.h"
 
 namespace vimlo {
+
+// How the host's schemes appear to WebKit's pages: registered custom schemes.
+inline constexpr LocalOrigin webkitOrigin{OriginStyle::CustomScheme, false};
 
 // What the web view tells its window.
 struct WebviewWindowHooks {

@@ -13,26 +13,30 @@
 namespace vimlo {
 namespace {
 
-// The request's whole body, or nullopt when the engine failed to hand it over.
-std::optional<std::string> readContent(ICoreWebView2WebResourceRequest* request) {
+// The request's whole body; reading stops once there is more than `limit`.
+BodyRead readContent(ICoreWebView2WebResourceRequest* request, std::size_t limit) {
     ComPtr<IStream> stream;
     if (FAILED(request->get_Content(stream.put()))) {
-        return std::nullopt;
+        return {BodyRead::Status::Unreadable, {}};
     }
-    std::string body;
+    BodyRead read;
     if (!stream) {
-        return body; // no body at all
+        return read; // no body at all
     }
     char buffer[65536];
     for (;;) {
         ULONG got = 0;
         const HRESULT result = stream->Read(buffer, sizeof buffer, &got);
         if (FAILED(result)) {
-            return std::nullopt;
+            return {BodyRead::Status::Unreadable, {}};
         }
-        body.append(buffer, std::min<ULONG>(got, sizeof buffer));
+        got = std::min<ULONG>(got, sizeof buffer);
+        if (read.bytes.size() + got > limit) {
+            return {BodyRead::Status::TooLarge, {}};
+        }
+        read.bytes.append(buffer, got);
         if (result == S_FALSE || got == 0) {
-            return body;
+            return read;
         }
     }
 }

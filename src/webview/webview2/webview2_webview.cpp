@@ -433,7 +433,14 @@ void Webview2Webview::onWebResourceRequested(ICoreWebView2*,
     // Without a deferral the answer must be on the event before this handler returns.
     const bool canWait = static_cast<bool>(pending.deferral);
     host_->schemeRequest(
-        std::move(read), [pending](const HttpResponse& response) { pending.finish(response); },
+        std::move(read),
+        {[pending](const HttpResponse& response) { pending.finish(response); },
+         // The deferral must be completed with a response: without one the engine would send
+         // the request on to the network, where the host name resolves to this machine.
+         // Without the CORS headers of every bridge answer, the page sees a network error.
+         [pending] {
+             pending.finish(HttpResponse{502, {}, {}});
+         }},
         canWait);
 }
 

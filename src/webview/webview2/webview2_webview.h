@@ -11,10 +11,10 @@
 #include "config/window_settings.h"
 #include "http/http_message.h"
 #include "platform/win32/com_ptr.h"
-#include "services/menu_model.h"
-#include "shell/main_thread.h"
+#include "ports/main_thread.h"
+#include "ports/predefined_action.h"
+#include "ports/webview.h"
 #include "shell/page_host.h"
-#include "webview/webview.h"
 #include "webview/webview2/host_child_window.h"
 #include "webview/webview2/webview2_abi.h"
 

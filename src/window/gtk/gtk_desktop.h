@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/desktop.h"
+#include "ports/desktop.h"
 
 namespace vimlo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/main_thread.h"
+#include "ports/main_thread.h"
 
 namespace vimlo {
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/posix/gobject_ptr.h"
 #include "window/gtk/gtk_desktop.h"
 #include "window/gtk/pixbuf.h"
 #include "window/placement.h"
@@ -23,8 +24,8 @@ std::vector<Monitor> placementMonitors(std::size_t& primary) {
 } // namespace
 
 GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
-                             Hooks hooks)
-    : settings_(settings), hooks_(std::move(hooks)),
+                             WindowEvents& events, Hooks hooks)
+    : settings_(settings), events_(events), hooks_(std::move(hooks)),
       window_(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
       toolkitSettings_(gtk_widget_get_settings(GTK_WIDGET(window_))) {
     gtk_window_set_title(window_, settings_.title.value_or(defaultWindowTitle).c_str());
@@ -36,9 +37,8 @@ GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional
     gtk_window_set_skip_taskbar_hint(window_, settings_.skipTaskbar);
     gtk_window_set_accept_focus(window_, settings_.focusable);
     if (icon) {
-        GdkPixbuf* pixbuf = pixbufOf(*icon);
-        gtk_window_set_icon(window_, pixbuf);
-        g_object_unref(pixbuf);
+        const GObjectPtr<GdkPixbuf> pixbuf(pixbufOf(*icon));
+        gtk_window_set_icon(window_, pixbuf.get());
     }
 
     GdkGeometry limits{};
@@ -69,7 +69,7 @@ GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional
                             hooks_.predefined(entry.action);
                         }
                     }};
-    lastTheme_ = theme();
+    events_.startsWithTheme(currentTheme());
 
     g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
     g_signal_connect(window_, "window-state-event", G_CALLBACK(onStateChanged), this);
@@ -216,12 +216,11 @@ bool GtkMainWindow::isEnabled() const {
 
 std::string GtkMainWindow::theme() const {
     gboolean preferDark = FALSE;
-    gchar* themeName = nullptr;
+    g_autofree gchar* themeName = nullptr;
     g_object_get(toolkitSettings_, "gtk-application-prefer-dark-theme", &preferDark,
                  "gtk-theme-name", &themeName, nullptr);
     // A dark variant is either asked for or named so ("Adwaita-dark", "Adwaita:dark").
     const std::string name = themeName ? themeName : "";
-    g_free(themeName);
     const bool dark = preferDark || name.ends_with("-dark") || name.ends_with(":dark");
     return dark ? "dark" : "light";
 }
@@ -347,65 +346,48 @@ void GtkMainWindow::toggleMaximize() {
     }
 }
 
-void GtkMainWindow::emit(std::string_view event, const nlohmann::json& payload) {
-    if (hooks_.event) {
-        hooks_.event(event, payload);
-    }
+Theme GtkMainWindow::currentTheme() const {
+    return theme() == "dark" ? Theme::Dark : Theme::Light;
 }
 
 void GtkMainWindow::onDestroy(GtkWidget*, gpointer self) {
     auto* window = static_cast<GtkMainWindow*>(self);
     window->destroyed_ = true;
-    window->emit("casement://destroyed", nullptr);
+    window->events_.destroyed();
     window->hooks_.destroyed();
 }
 
 gboolean GtkMainWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
     // Configure events come for every change of the frame; the pages hear only real ones.
     auto* window = static_cast<GtkMainWindow*>(self);
-    const PhysicalSize size = window->innerSize();
-    if (size.width != window->lastSize_.width || size.height != window->lastSize_.height) {
-        window->lastSize_ = size;
-        window->emit("casement://resize", {{"width", size.width}, {"height", size.height}});
-    }
-    const PhysicalPosition position = window->outerPosition();
-    if (position.x != window->lastPosition_.x || position.y != window->lastPosition_.y) {
-        window->lastPosition_ = position;
-        window->emit("casement://move", {{"x", position.x}, {"y", position.y}});
-    }
+    window->events_.resized(window->innerSize());
+    window->events_.moved(window->outerPosition());
     return FALSE;
 }
 
 gboolean GtkMainWindow::onFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
-    static_cast<GtkMainWindow*>(self)->emit("casement://focus", nullptr);
+    static_cast<GtkMainWindow*>(self)->events_.focusChanged(true);
     return FALSE;
 }
 
 gboolean GtkMainWindow::onFocusOut(GtkWidget*, GdkEventFocus*, gpointer self) {
-    static_cast<GtkMainWindow*>(self)->emit("casement://blur", nullptr);
+    static_cast<GtkMainWindow*>(self)->events_.focusChanged(false);
     return FALSE;
 }
 
 gboolean GtkMainWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<GtkMainWindow*>(self)->emit("casement://close-requested", nullptr);
+    static_cast<GtkMainWindow*>(self)->events_.closeRequested();
     return FALSE; // nothing keeps the window open
 }
 
 void GtkMainWindow::onScaleChanged(GObject*, GParamSpec*, gpointer self) {
     auto* window = static_cast<GtkMainWindow*>(self);
-    const PhysicalSize size = window->innerSize();
-    window->emit("casement://scale-change",
-                 {{"scaleFactor", window->scaleFactor()},
-                  {"size", {{"width", size.width}, {"height", size.height}}}});
+    window->events_.scaleChanged(window->scaleFactor(), window->innerSize());
 }
 
 void GtkMainWindow::onThemeChanged(GObject*, GParamSpec*, gpointer self) {
     auto* window = static_cast<GtkMainWindow*>(self);
-    std::string now = window->theme();
-    if (now != window->lastTheme_) {
-        window->lastTheme_ = now;
-        window->emit("casement://theme-changed", now);
-    }
+    window->events_.themeChanged(window->currentTheme());
 }
 
 gboolean GtkMainWindow::onStateChanged(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -10,9 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "config/window_settings.h"
+#include "ports/rgba_image.h"
+#include "ports/window.h"
+#include "shell/window_events.h"
 #include "window/gtk/gtk_menu.h"
-#include "window/rgba_image.h"
-#include "window/window.h"
 
 namespace vimlo {
 
@@ -21,16 +22,15 @@ class GtkMainWindow final : public Window {
   public:
     struct Hooks {
         std::function<void()> destroyed;
-        // The window's events for the pages' listeners (resize, move, focus, ...).
-        std::function<void(std::string_view event, const nlohmann::json& payload)> event;
         // A page's menu item was activated.
         std::function<void(const MenuEntry&)> menuItem;
         // A predefined item that the window cannot carry out itself (editing, quitting).
         std::function<void(PredefinedAction)> predefined;
     };
 
+    // `events` hears what happens to the window and outlives it.
     GtkMainWindow(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
-                  Hooks hooks);
+                  WindowEvents& events, Hooks hooks);
     ~GtkMainWindow() override;
     GtkMainWindow(const GtkMainWindow&) = delete;
     GtkMainWindow& operator=(const GtkMainWindow&) = delete;
@@ -80,9 +80,10 @@ class GtkMainWindow final : public Window {
     static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
     static void onScaleChanged(GObject*, GParamSpec*, gpointer self);
     static void onThemeChanged(GObject*, GParamSpec*, gpointer self);
-    void emit(std::string_view event, const nlohmann::json& payload);
+    Theme currentTheme() const;
 
     WindowSettings settings_;
+    WindowEvents& events_;
     Hooks hooks_;
     GtkWindow* window_ = nullptr;
     // The screen's toolkit settings, which outlive the window; they tell the theme.
@@ -94,9 +95,6 @@ class GtkMainWindow final : public Window {
     std::shared_ptr<MenuEntry> menu_;
     MenuActions menuActions_;
     GdkWindowState state_ = GdkWindowState(0);
-    PhysicalSize lastSize_;
-    PhysicalPosition lastPosition_;
-    std::string lastTheme_;
     bool destroyed_ = false;
 };
 

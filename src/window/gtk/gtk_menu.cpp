@@ -1,6 +1,6 @@
 #include "window/gtk/gtk_menu.h"
 
-#include "window/gtk/gobject_ptr.h"
+#include "platform/posix/gobject_ptr.h"
 #include "window/gtk/pixbuf.h"
 
 namespace vimlo {

@@ -2,7 +2,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "window/rgba_image.h"
+#include "ports/rgba_image.h"
 
 namespace vimlo {
 

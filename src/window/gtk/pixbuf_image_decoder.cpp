@@ -2,15 +2,14 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "window/gtk/gobject_ptr.h"
+#include "platform/posix/gobject_ptr.h"
 
 namespace vimlo {
 namespace {
 
 std::string takeMessage(GError* error, const char* fallback) {
-    std::string message = error && error->message ? error->message : fallback;
-    g_clear_error(&error);
-    return message;
+    g_autoptr(GError) owned = error;
+    return owned && owned->message ? owned->message : fallback;
 }
 
 } // namespace

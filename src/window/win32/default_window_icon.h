@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "window/rgba_image.h"
+#include "ports/rgba_image.h"
 
 namespace vimlo {
 

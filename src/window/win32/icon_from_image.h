@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/rgba_image.h"
+#include "ports/rgba_image.h"
 #include "window/win32/gdi_handles.h"
 
 namespace vimlo {

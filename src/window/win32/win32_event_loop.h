@@ -7,7 +7,7 @@
 #include <map>
 #include <mutex>
 
-#include "shell/main_thread.h"
+#include "ports/main_thread.h"
 #include "window/win32/run_loop.h"
 
 namespace vimlo {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "config/window_settings.h"
-#include "shell/main_thread.h"
-#include "window/rgba_image.h"
+#include "ports/main_thread.h"
+#include "ports/rgba_image.h"
+#include "ports/window.h"
 #include "window/win32/gdi_handles.h"
 #include "window/win32/win32_menu.h"
-#include "window/window.h"
 
 namespace vimlo {
 

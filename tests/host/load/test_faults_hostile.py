@@ -3,9 +3,11 @@
 
 import json
 import os
+import re
 import unittest
 
 from host_case import HostCase
+from waiting import wait_until
 
 HOSTILE_PROGRAM = os.environ.get("VIMLO_HOSTILE_PROGRAM", "")
 REPLACEMENT = "\ufffd"
@@ -74,7 +76,8 @@ OTHER_CASES = {
     "channel wrong key": "no answer",
     "content path garbage": {"status": 200, "type": "text/html", "startPage": True},
     "content path huge": {"status": 200, "type": "image/svg+xml", "startPage": True},
-    "wrong keys in bulk": {"answered": 0},
+    # The host holds 32 dropped calls at most; the older ones fail as network errors.
+    "wrong keys in bulk": {"answered": 0, "failed": WRONG_KEY_CALLS - 32},
     "colliding ids": ["first", "second"],
     "afterwards": "1.0.2",
 }
@@ -109,10 +112,21 @@ class HostilePageTest(HostCase):
             with self.subTest(case=name):
                 self.assertEqual(outcomes[name], expected)
 
-        # Each dropped call left its one diagnostic line, naming no key.
-        dropped = [line for line in program.stderr().splitlines()
-                   if "the bridge key did not match" in line]
-        self.assertEqual(len(dropped), WRONG_KEY_CALLS + 1)
+        # The first few dropped calls get a line each and the rest are counted, every ten
+        # seconds at most: the flood leaves a handful of lines, which name no key.
+        def dropped_lines():
+            return [line for line in program.stderr().splitlines()
+                    if "the bridge key did not match" in line]
+
+        def counted():
+            total = 0
+            for line in dropped_lines():
+                more = re.search(r"; (\d+) more calls were dropped$", line)
+                total += int(more.group(1)) if more else 1
+            return total == WRONG_KEY_CALLS + 1
+
+        wait_until(counted, "every dropped call counted", timeout=30, details=program.stderr)
+        self.assertLessEqual(len(dropped_lines()), 10)
         self.assertNotIn("wrong-", program.stderr())
         self.assert_stays_open(program, window)
 

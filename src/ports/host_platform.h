@@ -5,8 +5,10 @@
 #include <string>
 
 #include "config/app_config.h"
-#include "shell/main_thread.h"
-#include "window/rgba_image.h"
+#include "ports/desktop.h"
+#include "ports/main_thread.h"
+#include "ports/rgba_image.h"
+#include "services/image_decoder.h"
 
 namespace vimlo {
 
@@ -23,6 +25,9 @@ class HostPlatform {
     // Acts on the web view runtime's install mode; returns a fatal message, or empty.
     virtual std::string applyRuntimeInstallMode(const AppConfig& config) = 0;
     virtual std::unique_ptr<EventLoop> createEventLoop() = 0;
+    // What the platform lends the services for the whole run.
+    virtual const Desktop& desktop() const = 0;
+    virtual const ImageDecoder& imageDecoder() const = 0;
     // Makes a window and the web view inside it and adds them to the window table.
     // Returns the error, or empty on success.
     virtual std::string createWindow(AppState& app, const WindowSettings& settings) = 0;

@@ -1,4 +1,4 @@
-#include "window/desktop.h"
+#include "ports/desktop.h"
 
 #include <algorithm>
 #include <cstdint>

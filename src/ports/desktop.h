@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ports/window.h"
 #include "window/placement.h"
-#include "window/window.h"
 
 namespace vimlo {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "window/window.h"
+#include "ports/window.h"
 
 namespace vimlo {
 

@@ -1,0 +1,111 @@
+#include "webview/webkitgtk/web_contexts.h"
+
+#include <vector>
+
+#include "config/build_settings.h"
+#include "content/local_origin.h"
+#include "http/url.h"
+#include "shell/page_host.h"
+#include "text/language_tag.h"
+#include "webview/webkitgtk/scheme_exchange.h"
+#include "webview/webkitgtk/webkit_webview.h"
+
+namespace vimlo {
+namespace {
+
+// Languages from the locale the user chose for messages.
+std::vector<std::string> preferredLanguages() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = g_getenv(variable);
+        if (value && *value) {
+            if (const auto tag = languageTagFromLocale(value)) {
+                return {*tag};
+            }
+            return {};
+        }
+    }
+    return {};
+}
+
+// Trust for the loopback test service's certificate exists only in builds that name one,
+// and only for the configured service host.
+void trustTestCertificate(WebKitWebContext* context) {
+    if (!*build::trustedTestCertificate) {
+        return;
+    }
+    const auto service = parseAbsoluteUrl(std::string("https://") + build::serviceHost);
+    g_autoptr(GError) error = nullptr;
+    GObjectPtr<GTlsCertificate> certificate(
+        g_tls_certificate_new_from_pem(build::trustedTestCertificate, -1, &error));
+    if (!certificate || !service) {
+        return;
+    }
+    webkit_web_context_allow_tls_certificate_for_host(context, certificate.get(),
+                                                      service->host.c_str());
+}
+
+} // namespace
+
+WebKitWebContext* WebContexts::forProfile(const std::string& profileFolder,
+                                          const std::string& cacheName) {
+    if (const auto found = contexts_.find(profileFolder); found != contexts_.end()) {
+        return found->second.get();
+    }
+    g_autofree gchar* cacheFolder =
+        g_build_filename(g_get_user_cache_dir(), cacheName.c_str(), nullptr);
+    GObjectPtr<WebKitWebsiteDataManager> data(
+        webkit_website_data_manager_new("base-data-directory", profileFolder.c_str(),
+                                        "base-cache-directory", cacheFolder, nullptr));
+    GObjectPtr<WebKitWebContext> context(
+        webkit_web_context_new_with_website_data_manager(data.get()));
+    webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
+
+    const std::vector<std::string> languages = preferredLanguages();
+    if (!languages.empty()) {
+        std::vector<const gchar*> list;
+        for (const std::string& language : languages) {
+            list.push_back(language.c_str());
+        }
+        list.push_back(nullptr);
+        webkit_web_context_set_preferred_languages(context.get(), list.data());
+    }
+
+    // Secure, so that https pages reach the bridge and get the gate's answers; never local
+    // or display-isolated, which would block every request.
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context.get());
+    for (const std::string_view scheme : hostSchemeNames) {
+        const std::string name(scheme);
+        webkit_web_context_register_uri_scheme(context.get(), name.c_str(), onSchemeRequest, this,
+                                               nullptr);
+        webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
+    }
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(
+        security, std::string(bridgeSchemeName).c_str());
+    trustTestCertificate(context.get());
+
+    WebKitWebContext* made = context.get();
+    contexts_.emplace(profileFolder, std::move(context));
+    return made;
+}
+
+void WebContexts::add(WebkitWebview& webview) {
+    webviews_[webview.view()] = &webview;
+}
+
+void WebContexts::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
+    const auto& webviews = static_cast<WebContexts*>(self)->webviews_;
+    if (const auto found = webviews.find(webkit_uri_scheme_request_get_web_view(request));
+        found != webviews.end()) {
+        found->second->answerSchemeRequest(request);
+        return;
+    }
+    if (const auto answer = answerWithoutWebview(readSchemeRequest(request), webkitOrigin)) {
+        finishSchemeRequest(request, *answer);
+    } else {
+        g_autoptr(GError) gone =
+            g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "the web view is gone");
+        webkit_uri_scheme_request_finish_error(request, gone);
+    }
+}
+
+} // namespace vimlo
