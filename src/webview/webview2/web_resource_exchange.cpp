@@ -89,9 +89,8 @@ HttpRequest readWebResourceRequest(ICoreWebView2WebResourceRequest* request) {
         read.headers = readHeaders(headers.get());
     }
     // Read only for a call that runs, as on the other engine.
-    read.body = RequestBody([held = ComPtr<ICoreWebView2WebResourceRequest>::share(request)] {
-        return readContent(held.get());
-    });
+    read.body = RequestBody([held = ComPtr<ICoreWebView2WebResourceRequest>::share(request)](
+                                std::size_t limit) { return readContent(held.get(), limit); });
     return read;
 }
 
