@@ -34,14 +34,14 @@ wait_for_exit() {
   app_pid=
 }
 
-# start_against_stand_in WINE-ENV PREFIX: runs $work/app/zorvel-vimlo.exe against the
-# stand-in runtime, which logs into $work/log and plays $work/scenario once it appears.
+# start_against_stand_in WINE-ENV [--dpi N] PREFIX: runs $work/app/zorvel-vimlo.exe against
+# the stand-in runtime, which logs into $work/log and plays $work/scenario once it appears.
 start_against_stand_in() {
   export VIMLO_STAND_IN_RUNTIME=full
   export VIMLO_STAND_IN_LOG VIMLO_STAND_IN_SCENARIO
   VIMLO_STAND_IN_LOG=$(windows_path "$work/log")
   VIMLO_STAND_IN_SCENARIO=$(windows_path "$work/scenario")
-  "$1" run "$2" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" &
+  "$1" run "${@:2}" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" &
   app_pid=$!
 }
 
