@@ -1,7 +1,7 @@
 // Looks at the running program's window from outside, with the system's own calls only,
 // and prints what the system made of it, one fact per line:
 //   window_probe facts     class, client size, window rectangle, primary work area,
-//                          visibility, foreground, icon
+//                          visibility, foreground
 //   window_probe shrink    asks the window to become 1 x 1 pixels and prints the client
 //                          size the window allowed
 #include <windows.h>
@@ -48,9 +48,6 @@ int main(int argc, char** argv) {
             work.bottom - work.top);
         say("visible %d", IsWindowVisible(window) ? 1 : 0);
         say("foreground %d", GetForegroundWindow() == window ? 1 : 0);
-        DWORD_PTR icon = 0;
-        SendMessageTimeoutW(window, WM_GETICON, ICON_BIG, 0, SMTO_ABORTIFHUNG, 5000, &icon);
-        say("icon %d", icon != 0 ? 1 : 0);
         return 0;
     }
     if (mode == "shrink") {

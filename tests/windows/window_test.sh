@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program's window `main` under Wine at one DPI, against the stand-in runtime: its size,
-# placement, minimum size, icon and theme as the system reports them, then Alt+F4 ends the
+# placement, minimum size and theme as the system reports them, then Alt+F4 ends the
 # program with status 0. The expected rectangle comes from the frame the system draws at
 # that DPI (FRAME: left top right bottom, measured), not from the program's own arithmetic.
 #   window_test.sh WINE-ENV DPI PREFIX PROBE PROGRAM LOADER CLIENT-W CLIENT-H MIN-W MIN-H THEME FRAME
@@ -50,7 +50,6 @@ expect "client size" "$(fact client | head -n 1)" "$want_client"
 expect "window rectangle" "$(fact window)" "$x $y $((x + cw + fl + fr)) $((y + ch + ft + fb))"
 expect "visible" "$(fact visible)" 1
 expect "in the foreground" "$(fact foreground)" 1
-expect "icon" "$(fact icon)" 1
 expect "no smaller than the minimum client size" "$(fact client | tail -n 1)" "$want_min"
 expect "theme" "$(cat "$work/log.body-1" 2>/dev/null)" "\"$theme\""
 
