@@ -19,7 +19,8 @@ use_work_folder() {
 }
 
 # wait_for_exit SECONDS: waits up to SECONDS for the program to end and sets $status to its
-# exit status, or to "timeout".
+# exit status, or to "timeout"; a program still running is left to the exit trap to stop,
+# so that it cannot disturb the tests after this one.
 wait_for_exit() {
   for _ in $(seq $(($1 * 10))); do
     kill -0 "$app_pid" 2>/dev/null || break
@@ -30,8 +31,8 @@ wait_for_exit() {
     status=timeout
   else
     wait "$app_pid" || status=$?
+    app_pid=
   fi
-  app_pid=
 }
 
 # start_against_stand_in WINE-ENV [--dpi N] PREFIX: runs $work/app/zorvel-vimlo.exe against

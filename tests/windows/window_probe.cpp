@@ -4,6 +4,7 @@
 //                          visibility, foreground
 //   window_probe shrink    asks the window to become 1 x 1 pixels and prints the client
 //                          size the window allowed
+//   window_probe close     asks the window to close, as Alt+F4 does
 #include <windows.h>
 
 #include <cstdio>
@@ -56,6 +57,11 @@ int main(int argc, char** argv) {
         sayClientSize(window);
         return 0;
     }
-    say("usage: window_probe facts|shrink");
+    if (mode == "close") {
+        // What Alt+F4 and the title bar's close button ask of a window.
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+    say("usage: window_probe facts|shrink|close");
     return 2;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's window `main` under Wine at one DPI, against the stand-in runtime: its size,
-# placement, minimum size and theme as the system reports them, then Alt+F4 ends the
-# program with status 0. The expected rectangle comes from the frame the system draws at
+# placement, minimum size and theme as the system reports them, then closing the window
+# ends the program with status 0. The expected rectangle comes from the frame the system draws at
 # that DPI (FRAME: left top right bottom, measured), not from the program's own arithmetic.
 #   window_test.sh WINE-ENV DPI PREFIX PROBE PROGRAM LOADER CLIENT-W CLIENT-H MIN-W MIN-H THEME FRAME
 set -euo pipefail
@@ -53,12 +53,12 @@ expect "in the foreground" "$(fact foreground)" 1
 expect "no smaller than the minimum client size" "$(fact client | tail -n 1)" "$want_min"
 expect "theme" "$(cat "$work/log.body-1" 2>/dev/null)" "\"$theme\""
 
-# The window took the keyboard focus, so the keys reach it.
-xdotool search --sync --name '^Zorvel Vimlo$' >/dev/null
-xdotool key alt+F4
+# The keys typed go to the web view, which the stand-in does not turn into a close; so the
+# probe asks for the close that Alt+F4 would.
+probe close
 wait_for_exit 10
 show_run
-expect "Alt+F4 ends the program with status 0" "$status" 0
+expect "closing the window ends the program with status 0" "$status" 0
 expect "every runtime object was released by the end" \
   "$(log | sed -n 's/^objects alive at exit: //p')" none
 [ "$failures" = 0 ]
