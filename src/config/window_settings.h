@@ -114,6 +114,8 @@ struct WindowSettings {
     std::optional<std::string> createdByActivityName;
     std::optional<std::string> requestedBySceneIdentifier;
     bool generalAutofillEnabled = true;
+
+    bool operator==(const WindowSettings&) const = default;
 };
 
 // The shell's own title for a window whose settings give none.

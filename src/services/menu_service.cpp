@@ -50,6 +50,7 @@ class MenuService final : public CommandTableService {
             }
             const nlohmann::json* options = findArg(args, "options");
             const auto entry = create(*kind, options ? *options : nlohmann::json::object());
+            keep(entry);
             return CallResult::success(describe(app_.resources, *entry));
         });
         add("create_default", [this](const Call&) {
@@ -58,20 +59,26 @@ class MenuService final : public CommandTableService {
         });
         add("append", [this](const Call& call) {
             const auto menu = entryArg(call);
-            insertMenuItems(*menu, menu->items.size(), itemsArg(jsonArgs(call)));
+            const auto items = itemsArg(jsonArgs(call));
+            insertMenuItems(*menu, menu->items.size(), items);
+            keepAll(items);
             changed();
             return CallResult::success(nullptr);
         });
         add("prepend", [this](const Call& call) {
             const auto menu = entryArg(call);
-            insertMenuItems(*menu, 0, itemsArg(jsonArgs(call)));
+            const auto items = itemsArg(jsonArgs(call));
+            insertMenuItems(*menu, 0, items);
+            keepAll(items);
             changed();
             return CallResult::success(nullptr);
         });
         add("insert", [this](const Call& call) {
             const auto menu = entryArg(call);
             const std::uint32_t position = requiredUnsigned(jsonArgs(call), "position");
-            insertMenuItems(*menu, position, itemsArg(jsonArgs(call)));
+            const auto items = itemsArg(jsonArgs(call));
+            insertMenuItems(*menu, position, items);
+            keepAll(items);
             changed();
             return CallResult::success(nullptr);
         });
@@ -327,8 +334,23 @@ class MenuService final : public CommandTableService {
                 insertMenuItems(*entry, 0, children);
             }
         }
-        app_.resources.add(entry);
         return entry;
+    }
+
+    // Enters an entry made by a call, and the new items it holds, into the resource table
+    // once the call has succeeded, so that a call that fails halfway leaves nothing behind.
+    void keep(const std::shared_ptr<MenuEntry>& entry) {
+        if (app_.resources.idOf(entry.get()) != 0) {
+            return;
+        }
+        keepAll(entry->items);
+        app_.resources.add(entry);
+    }
+
+    void keepAll(const std::vector<std::shared_ptr<MenuEntry>>& entries) {
+        for (const auto& entry : entries) {
+            keep(entry);
+        }
     }
 
     void setPredefined(MenuEntry& entry, const nlohmann::json& item) {

@@ -1,39 +1,70 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+
 #include "config/app_config.h"
 
 namespace vimlo {
 namespace {
 
-TEST(AppConfig, MainWindowDiffersFromDefaultsInSixSettingsOnly) {
+// A setting in which the window `main` differs from a record's default, with both values
+// written out; "none" for a title is the shell's own default title.
+struct Difference {
+    const char* setting;
+    std::function<std::string(const WindowSettings&)> read;
+    std::function<void(WindowSettings& to, const WindowSettings& from)> copy;
+    const char* mainValue;
+    const char* defaultValue;
+};
+
+std::string shown(bool value) {
+    return value ? "true" : "false";
+}
+std::string shown(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+std::string shown(const std::optional<double>& value) {
+    return value ? shown(*value) : "none";
+}
+std::string shown(const std::optional<std::string>& value) {
+    return value.value_or("none");
+}
+
+template <typename T>
+Difference difference(const char* setting, T WindowSettings::*member, const char* mainValue,
+                      const char* defaultValue) {
+    return {setting, [member](const WindowSettings& s) { return shown(s.*member); },
+            [member](WindowSettings& to, const WindowSettings& from) { to.*member = from.*member; },
+            mainValue, defaultValue};
+}
+
+TEST(AppConfig, MainWindowDiffersFromDefaultsInTheTablesSixSettingsOnly) {
     const AppConfigResult built = buildAppConfig();
     ASSERT_TRUE(built.config) << built.error;
-    const AppConfig& config = *built.config;
-    ASSERT_EQ(config.windows.size(), 1u);
-    const WindowSettings& main = config.windows.front();
+    ASSERT_EQ(built.config->windows.size(), 1u);
+    const WindowSettings& main = built.config->windows.front();
+    const WindowSettings defaults;
 
-    WindowSettings expected; // all defaults
-    expected.title = "Zorvel Vimlo";
-    expected.width = 1280;
-    expected.height = 820;
-    expected.minWidth = 380;
-    expected.minHeight = 560;
-    expected.center = true;
-
-    EXPECT_EQ(main.label, "main");
-    EXPECT_EQ(main.title, expected.title);
-    EXPECT_EQ(main.width, expected.width);
-    EXPECT_EQ(main.height, expected.height);
-    EXPECT_EQ(main.minWidth, expected.minWidth);
-    EXPECT_EQ(main.minHeight, expected.minHeight);
-    EXPECT_EQ(main.center, expected.center);
-    EXPECT_EQ(main.url, (WebviewUrl{WebviewUrl::Kind::Local, "index.html"}));
-    EXPECT_FALSE(main.maxWidth || main.maxHeight || main.x || main.y || main.preventOverflow);
-    EXPECT_TRUE(main.decorations && main.resizable && main.visible && main.focus &&
-                main.dragDropEnabled && main.generalAutofillEnabled);
-    EXPECT_FALSE(main.useHttpsScheme || main.zoomHotkeysEnabled || main.incognito ||
-                 main.devtools || main.userAgent || main.proxyUrl || main.additionalBrowserArgs ||
-                 main.dataDirectory);
+    const Difference differences[] = {
+        difference("title", &WindowSettings::title, "Zorvel Vimlo", "none"),
+        difference("width", &WindowSettings::width, "1280", "800"),
+        difference("height", &WindowSettings::height, "820", "600"),
+        difference("minWidth", &WindowSettings::minWidth, "380", "none"),
+        difference("minHeight", &WindowSettings::minHeight, "560", "none"),
+        difference("center", &WindowSettings::center, "true", "false"),
+    };
+    WindowSettings rest = main;
+    for (const Difference& d : differences) {
+        EXPECT_EQ(d.read(main), d.mainValue) << d.setting;
+        EXPECT_EQ(d.read(defaults), d.defaultValue) << d.setting;
+        d.copy(rest, defaults);
+    }
+    EXPECT_TRUE(rest == defaults) << "main differs from the defaults in another setting too";
 }
 
 TEST(AppConfig, IdentityAndPageSecurity) {

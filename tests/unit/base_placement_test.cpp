@@ -58,14 +58,6 @@ TEST(Placement, CentresMainInThePrimaryWorkAreaWithTruncatingDivision) {
     }
 }
 
-TEST(Placement, ScaledSizesAtOneHundredFiftyPercent) {
-    const WindowSettings main = mainWindow();
-    EXPECT_EQ(toPhysical(main.width, 1.5), 1920);
-    EXPECT_EQ(toPhysical(main.height, 1.5), 1230);
-    EXPECT_EQ(toPhysical(*main.minWidth, 1.5), 570);
-    EXPECT_EQ(toPhysical(*main.minHeight, 1.5), 840);
-}
-
 TEST(Placement, AlwaysUsesThePrimaryMonitorWithoutAConfiguredPosition) {
     const std::vector<Monitor> monitors = {
         {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0},

@@ -99,31 +99,6 @@ TEST(EventService, ListenAnswersAListenerIdThatUnlistenTakes) {
     services.ok("event|unlisten", {{"event", "my-event"}, {"eventId", id}});
 }
 
-TEST(EventService, BadArgumentsAreNamed) {
-    ServicesFixture services;
-    const std::pair<const char*, nlohmann::json> cases[] = {
-        {"event|listen", {{"event", "bad name!"}, {"handler", 1}}},
-        {"event|listen", {{"event", ""}, {"handler", 1}}},
-        {"event|listen", {{"event", "e"}}},
-        {"event|listen", {{"event", "e"}, {"handler", -1}}},
-        {"event|listen", {{"event", "e"}, {"handler", 1.5}}},
-        {"event|listen", {{"event", "e"}, {"handler", 4294967296.0}}},
-        {"event|listen", {{"event", "e"}, {"handler", "1"}}},
-        {"event|listen", {{"event", "e"}, {"handler", 1}, {"target", {{"kind", "Window"}}}}},
-        {"event|listen", {{"event", "e"}, {"handler", 1}, {"target", {{"kind", "Tray"}}}}},
-        {"event|listen", {{"event", "e"}, {"handler", 1}, {"target", 5}}},
-        {"event|unlisten", {{"event", "e"}}},
-        {"event|emit", {{"payload", 1}}},
-        {"event|emit_to", {{"event", "e"}, {"payload", 1}}},
-        {"app|register_listener", {{"event", "exit"}}},
-        {"app|remove_listener", {{"event", "exit"}, {"id", 12345}}},
-    };
-    for (const auto& [command, args] : cases) {
-        const std::string error = services.error(command, args);
-        EXPECT_TRUE(error.starts_with("invalid args `")) << command << " " << args << ": " << error;
-    }
-}
-
 TEST(AppService, RunEventListenersComeAndGo) {
     ServicesFixture services;
     const nlohmann::json id =

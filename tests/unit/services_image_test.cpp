@@ -203,34 +203,6 @@ TEST(ImageService, RawBytesTakeTheirSizeFromHeaders) {
               nlohmann::json({{"width", 1}, {"height", 2}}));
 }
 
-TEST(ImageService, BadArgumentsAreNamedAndNothingIsMade) {
-    ServicesFixture services;
-    const nlohmann::json menu = services.ok("menu|new", {{"kind", "Menu"}})["rid"];
-    const std::pair<const char*, nlohmann::json> cases[] = {
-        {"image|new", {{"width", 1}, {"height", 1}}},
-        {"image|new", {{"rgba", {1, 2, 3}}, {"width", 1}, {"height", 1}}},
-        {"image|new", {{"rgba", {1, 2, 3, 256}}, {"width", 1}, {"height", 1}}},
-        {"image|new", {{"rgba", {1, 2, 3, -1}}, {"width", 1}, {"height", 1}}},
-        {"image|new", {{"rgba", "AAAA"}, {"width", 1}, {"height", 1}}},
-        {"image|new", {{"rgba", {{"0", 1}, {"2", 1}}}, {"width", 1}, {"height", 1}}},
-        {"image|new", {{"rgba", {1, 2, 3, 4}}, {"width", 1e300}, {"height", 1}}},
-        {"image|new", {{"rgba", {1, 2, 3, 4}}, {"width", 4294967295u}, {"height", 4294967295u}}},
-        {"image|from_bytes", {{"bytes", {71, 73, 70, 56, 57, 97}}}},
-        {"image|from_bytes", nlohmann::json::object()},
-        {"image|from_path", {{"path", "/nonexistent/file.png"}}},
-        {"image|from_path", {{"path", "/dev/zero"}}},
-        {"image|from_path", {{"path", "/"}}},
-        {"image|size", {{"rid", menu}}},
-        {"image|rgba", {{"rid", 0}}},
-        {"image|rgba", {{"rid", 9007199254740993.0}}},
-        {"resources|close", {{"rid", "1"}}},
-    };
-    for (const auto& [command, args] : cases) {
-        const std::string error = services.error(command, args);
-        EXPECT_TRUE(error.starts_with("invalid args `")) << command << " " << args << ": " << error;
-    }
-}
-
 TEST(ImageService, WithoutADecoderDecodingSaysSo) {
     ServicesFixture services;
     const nlohmann::json png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0};

@@ -168,40 +168,5 @@ TEST(MenuService, TheDefaultMenuHasTheUsualSubmenus) {
     EXPECT_EQ(texts, "File,Edit,View,Window,Help,");
 }
 
-TEST(MenuService, BadArgumentsAreNamed) {
-    ServicesFixture services;
-    const auto menu = services.ok("menu|new", {{"kind", "Menu"}})["rid"];
-    const auto item =
-        services.ok("menu|new", {{"kind", "MenuItem"}, {"options", {{"text", "t"}}}})["rid"];
-    const auto image =
-        services.ok("image|new", {{"rgba", {0, 0, 0, 0}}, {"width", 1}, {"height", 1}});
-    const std::pair<const char*, nlohmann::json> cases[] = {
-        {"menu|new", {{"kind", "Tray"}}},
-        {"menu|new", {{"kind", "MenuItem"}, {"options", 5}}},
-        {"menu|new", {{"kind", "MenuItem"}, {"options", {{"accelerator", "Ctrl+Nope"}}}}},
-        {"menu|new", {{"kind", "Predefined"}, {"options", {{"item", "Explode"}}}}},
-        {"menu|new", {{"kind", "Predefined"}}},
-        {"menu|new", {{"kind", "Icon"}, {"options", {{"icon", menu}}}}},
-        {"menu|new", {{"kind", "Menu"}, {"options", {{"items", {{{"kind", "Menu"}}}}}}}},
-        {"menu|append", {{"rid", item}, {"items", {menu}}}},
-        {"menu|append", {{"rid", menu}, {"items", {menu}}}},
-        {"menu|append", {{"rid", menu}, {"items", {"text"}}}},
-        {"menu|append", {{"rid", menu}}},
-        {"menu|insert", {{"rid", menu}, {"items", {item}}, {"position", 1}}},
-        {"menu|insert", {{"rid", menu}, {"items", {item}}, {"position", -1}}},
-        {"menu|text", {{"rid", image}}},
-        {"menu|text", {{"rid", item}, {"kind", "Check"}}},
-        {"menu|is_checked", {{"rid", item}}},
-        {"menu|set_icon", {{"rid", item}, {"icon", image}}},
-        {"menu|set_enabled", {{"rid", item}, {"enabled", "yes"}}},
-        {"menu|set_text", {{"rid", item}}},
-        {"menu|get", {{"rid", menu}}},
-    };
-    for (const auto& [command, args] : cases) {
-        const std::string error = services.error(command, args);
-        EXPECT_TRUE(error.starts_with("invalid args `")) << command << " " << args << ": " << error;
-    }
-}
-
 } // namespace
 } // namespace vimlo

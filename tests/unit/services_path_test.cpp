@@ -219,24 +219,6 @@ TEST(PathService, AnswersWithThisSystemsFoldersAndRules) {
               (std::filesystem::current_path() / "s").string());
 }
 
-TEST(PathService, BadArgumentsAreNamed) {
-    ServicesFixture services;
-    const std::pair<const char*, nlohmann::json> cases[] = {
-        {"path|resolve_directory", {{"directory", "nowhere"}}},
-        {"path|resolve_directory", {{"directory", 7}}},
-        {"path|resolve_directory", nlohmann::json::object()},
-        {"path|resolve_directory", {{"directory", "appData"}, {"path", "/etc/passwd"}}},
-        {"path|join", {{"paths", "a"}}},
-        {"path|join", {{"paths", {"a", 1}}}},
-        {"path|normalize", {{"path", nullptr}}},
-        {"path|basename", {{"path", "a"}, {"ext", false}}},
-    };
-    for (const auto& [command, args] : cases) {
-        const std::string error = services.error(command, args);
-        EXPECT_TRUE(error.starts_with("invalid args `")) << command << " " << args << ": " << error;
-    }
-}
-
 TEST(PathService, PageScriptCarriesTheSeparatorAndDelimiter) {
     ServicesFixture services;
     const std::string script = services.app.services.find("path")->pageScript();

@@ -11,7 +11,7 @@
 namespace vimlo {
 namespace {
 
-TEST(TaskPool, RunsEveryTaskOnWorkerThreadsConcurrently) {
+TEST(TaskPool, RunsEveryTaskOffTheCallingThread) {
     std::mutex mutex;
     std::condition_variable done;
     std::set<std::thread::id> threads;

@@ -19,7 +19,8 @@ use_work_folder() {
 }
 
 # wait_for_exit SECONDS: waits up to SECONDS for the program to end and sets $status to its
-# exit status, or to "timeout".
+# exit status, or to "timeout"; a program still running is left to the exit trap to stop,
+# so that it cannot disturb the tests after this one.
 wait_for_exit() {
   for _ in $(seq $(($1 * 10))); do
     kill -0 "$app_pid" 2>/dev/null || break
@@ -30,18 +31,18 @@ wait_for_exit() {
     status=timeout
   else
     wait "$app_pid" || status=$?
+    app_pid=
   fi
-  app_pid=
 }
 
-# start_against_stand_in WINE-ENV PREFIX: runs $work/app/zorvel-vimlo.exe against the
-# stand-in runtime, which logs into $work/log and plays $work/scenario once it appears.
+# start_against_stand_in WINE-ENV [--dpi N] PREFIX: runs $work/app/zorvel-vimlo.exe against
+# the stand-in runtime, which logs into $work/log and plays $work/scenario once it appears.
 start_against_stand_in() {
   export VIMLO_STAND_IN_RUNTIME=full
   export VIMLO_STAND_IN_LOG VIMLO_STAND_IN_SCENARIO
   VIMLO_STAND_IN_LOG=$(windows_path "$work/log")
   VIMLO_STAND_IN_SCENARIO=$(windows_path "$work/scenario")
-  "$1" run "$2" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" &
+  "$1" run "${@:2}" "$work/app/zorvel-vimlo.exe" >"$work/out" 2>"$work/err" &
   app_pid=$!
 }
 

@@ -1,16 +1,14 @@
-// Makes the window `main` as the program does and prints what the system made of it, one
-// fact per line, then runs the message loop until the window is closed.
+// Looks at the running program's window from outside, with the system's own calls only,
+// and prints what the system made of it, one fact per line:
+//   window_probe facts     class, client size, window rectangle, primary work area,
+//                          visibility, foreground
+//   window_probe shrink    asks the window to become 1 x 1 pixels and prints the client
+//                          size the window allowed
+//   window_probe close     asks the window to close, as Alt+F4 does
 #include <windows.h>
 
 #include <cstdio>
-
-#include "config/app_config.h"
-#include "platform/win32/wide_text.h"
-#include "window/win32/default_window_icon.h"
-#include "window/win32/monitors.h"
-#include "window/win32/run_loop.h"
-#include "window/win32/win32_window.h"
-#include "window/win32/window_frame.h"
+#include <string_view>
 
 namespace {
 
@@ -20,61 +18,50 @@ void say(const char* format, auto... values) {
     std::fflush(stdout);
 }
 
-} // namespace
-
-int main() {
-    using namespace vimlo;
-    const AppConfigResult config = buildAppConfig();
-    if (!config.config) {
-        say("error %s", config.error.c_str());
-        return 1;
-    }
-    WindowCallbacks callbacks;
-    callbacks.focused = [] { say("event focus"); };
-    callbacks.closeRequested = [] { say("event close-requested"); };
-    callbacks.destroyed = [] {
-        say("event destroyed");
-        PostQuitMessage(0);
-    };
-    const Win32WindowResult made =
-        Win32Window::create(config.config->windows.at(0), makeDefaultWindowIcon(), callbacks);
-    if (!made.window) {
-        say("error %s", made.error.c_str());
-        return 1;
-    }
-    const HWND window = made.window->handle();
-
-    wchar_t text[256] = {};
-    GetClassNameW(window, text, 256);
-    say("class %s", narrow(text).c_str());
-    GetWindowTextW(window, text, 256);
-    say("title %s", narrow(text).c_str());
-
-    const MonitorList monitors = enumerateMonitors();
-    const PixelRect& work = monitors.monitors.at(monitors.primaryIndex).workArea;
-    say("work-area %d %d %d %d", work.x, work.y, work.width, work.height);
-    const double scale = made.window->scaleFactor();
-    say("scale %.2f", scale);
-    const FrameThickness frame = windowFrameAt(scale).value_or(FrameThickness{});
-    say("frame %d %d %d %d", frame.left, frame.top, frame.right, frame.bottom);
-
+void sayClientSize(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     say("client %ld %ld", client.right, client.bottom);
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    say("window %ld %ld %ld %ld", outer.left, outer.top, outer.right, outer.bottom);
-    MINMAXINFO limits{};
-    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    say("min-track %ld %ld", limits.ptMinTrackSize.x, limits.ptMinTrackSize.y);
+}
 
-    say("visible %d", IsWindowVisible(window) ? 1 : 0);
-    say("active %d", GetActiveWindow() == window ? 1 : 0);
-    say("icon %d", SendMessageW(window, WM_GETICON, ICON_BIG, 0) != 0 ? 1 : 0);
-    say("theme %s", made.window->theme() == Theme::Dark ? "dark" : "light");
-    say("ready");
+} // namespace
 
-    const int code = runMessageLoop();
-    say("loop-exit %d", code);
-    return code;
+int main(int argc, char** argv) {
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    const HWND window = FindWindowW(nullptr, L"Zorvel Vimlo");
+    if (window == nullptr) {
+        say("error no window titled Zorvel Vimlo");
+        return 1;
+    }
+    if (mode == "facts") {
+        char name[256] = {};
+        GetClassNameA(window, name, sizeof(name));
+        say("class %s", name);
+        sayClientSize(window);
+        RECT outer{};
+        GetWindowRect(window, &outer);
+        say("window %ld %ld %ld %ld", outer.left, outer.top, outer.right, outer.bottom);
+        MONITORINFO primary{};
+        primary.cbSize = sizeof(primary);
+        GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
+        const RECT& work = primary.rcWork;
+        say("work-area %ld %ld %ld %ld", work.left, work.top, work.right - work.left,
+            work.bottom - work.top);
+        say("visible %d", IsWindowVisible(window) ? 1 : 0);
+        say("foreground %d", GetForegroundWindow() == window ? 1 : 0);
+        return 0;
+    }
+    if (mode == "shrink") {
+        // The system keeps a window at least as large as its minimum track size.
+        SetWindowPos(window, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        sayClientSize(window);
+        return 0;
+    }
+    if (mode == "close") {
+        // What Alt+F4 and the title bar's close button ask of a window.
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+    say("usage: window_probe facts|shrink|close");
+    return 2;
 }

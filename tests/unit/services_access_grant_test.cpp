@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "access/gate.h"
+#include "services_fixture.h"
+
+namespace vimlo {
+namespace {
+
+// A command the grant lets through must reach a service that has it: otherwise a page that
+// may call it only ever hears "Command … not found". Services the program does not register
+// are answered "plugin … not found" by the router and are not this test's business.
+TEST(AccessGrant, EveryGrantedCommandOfARegisteredServiceIsImplemented) {
+    ServicesFixture services;
+    const LocalOrigin origin{OriginStyle::CustomScheme, false};
+    const Gate gate(compiledAccessList(), origin, "key", origin.firstAddress());
+    std::set<std::string> servicesGranted;
+    for (const ResolvedCommand& granted : compiledAccessList().allowed) {
+        Call call;
+        call.command = std::string(granted.command);
+        call.pageUrl = origin.firstAddress();
+        call.key = "key";
+        call.windowLabel = "main";
+        call.webviewLabel = "main";
+        call.payload = nlohmann::json::object();
+        const GateDecision decision = gate.decide(call);
+        const auto* dispatch = std::get_if<Dispatch>(&decision);
+        ASSERT_TRUE(dispatch) << call.command << " is granted but not handed to a service";
+
+        Service* service = services.app.services.find(dispatch->service);
+        if (!service) {
+            continue;
+        }
+        servicesGranted.insert(dispatch->service);
+        Responder ignore = [](CallResult) {};
+        EXPECT_TRUE(service->invoke(dispatch->command, call, ignore))
+            << call.command << " is granted, but the service " << dispatch->service
+            << " has no such command";
+    }
+    // Every registered service is granted something, so none escapes the check above under
+    // a name the grant does not use.
+    for (const auto& service : services.app.services.all()) {
+        EXPECT_TRUE(servicesGranted.contains(std::string(service->name())))
+            << "nothing granted to " << service->name();
+    }
+}
+
+} // namespace
+} // namespace vimlo
