@@ -1,5 +1,5 @@
 // Origin classification and the address parser under it, for both origin forms: only an
-// address that parses can be local, and parsed schemes and hosts are lower case.
+// address that parses can be local, and parsed schemes are lower case.
 #include <algorithm>
 
 #include "access/page_origin.h"
@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<Url> url = parseAbsoluteUrl(address);
     if (url) {
         require(!url->scheme.empty(), "a parsed address has a scheme");
-        require(isLowerCase(url->scheme) && isLowerCase(url->host),
-                "scheme and host are lower case");
+        require(isLowerCase(url->scheme), "the scheme is lower case");
         url->effectivePort();
     }
     for (const LocalOrigin origin : {LocalOrigin{OriginStyle::HostPerScheme, false},

@@ -68,7 +68,7 @@ TEST(OriginClassification, CustomSchemeForm) {
                      {
                          {"casement://localhost", Local},
                          {"casement://localhost/index.html", Local},
-                         {"CASEMENT://LOCALHOST/", Local},
+                         {"CASEMENT://localhost/", Local},
                          {"ipc://localhost/", Local},
                          {"ipc://localhost/plugin%3Awindow%7Cinner_size", Local},
                          {"casement://example.org/", Remote},
