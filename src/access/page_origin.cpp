@@ -5,9 +5,9 @@
 namespace vimlo {
 namespace {
 
-bool sameSchemeAndHost(const Url& page, const std::string& originText) {
+bool isOrigin(const Url& page, std::string_view originText) {
     const auto origin = parseAbsoluteUrl(originText);
-    return origin && origin->scheme == page.scheme && origin->host == page.host;
+    return origin && sameOrigin(page, *origin);
 }
 
 } // namespace
@@ -15,29 +15,19 @@ bool sameSchemeAndHost(const Url& page, const std::string& originText) {
 PageOrigin classifyPageOrigin(std::string_view pageUrl, const LocalOrigin& origin,
                               std::string_view applicationUrl) {
     const auto page = parseAbsoluteUrl(pageUrl);
-    if (!page) {
+    // Userinfo never belongs to an origin the host serves; an address with it is either a
+    // trick or another server's.
+    if (!page || page->hasUserinfo) {
         return PageOrigin::Remote;
     }
-    // The local origin in the page's own form: https for an https page, http otherwise.
-    LocalOrigin pageForm = origin;
-    pageForm.https = page->scheme == "https";
-
-    if (sameSchemeAndHost(*page, pageForm.windowOrigin())) {
-        return PageOrigin::Local;
-    }
-    if (const auto application = parseAbsoluteUrl(applicationUrl);
-        application && application->scheme == page->scheme && application->host == page->host &&
-        application->effectivePort() == page->effectivePort()) {
-        return PageOrigin::Local;
-    }
-    // http://ipc.localhost on Windows, ipc://localhost on Linux: the origins of the
-    // schemes the host serves.
-    for (const std::string_view scheme : {contentSchemeName, bridgeSchemeName}) {
-        if (sameSchemeAndHost(*page, pageForm.originOf(scheme))) {
+    // http://casement.localhost and http://ipc.localhost on Windows (https only with the
+    // window's https setting), casement://localhost and ipc://localhost on Linux.
+    for (const std::string_view scheme : hostSchemeNames) {
+        if (isOrigin(*page, origin.originOf(scheme))) {
             return PageOrigin::Local;
         }
     }
-    return PageOrigin::Remote;
+    return isOrigin(*page, applicationUrl) ? PageOrigin::Local : PageOrigin::Remote;
 }
 
 } // namespace vimlo

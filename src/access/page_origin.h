@@ -8,10 +8,11 @@ namespace vimlo {
 
 enum class PageOrigin { Local, Remote };
 
-// A page is local when its address lies on the local origin (taken in the page's own
-// http/https form), under the window's application address (same scheme, host and
-// port), or on the origin of a scheme the host serves (the content and bridge schemes).
-// Anything else, including an address that does not parse or is empty, is remote.
+// A page is local only when its origin is exactly one the host serves: the local origin,
+// the bridge scheme's origin (both in the form the window's https setting gives), or the
+// window's application address; scheme, host and port equal (the scheme's default port
+// may be written), and no userinfo. Anything else, including an address that does not
+// parse or is empty, is remote.
 PageOrigin classifyPageOrigin(std::string_view pageUrl, const LocalOrigin& origin,
                               std::string_view applicationUrl);
 

@@ -1,7 +1,5 @@
 #include "services/service_factories.h"
 
-#include <charconv>
-
 #include "access/bridge_names.h"
 #include "shell/app_state.h"
 
@@ -17,13 +15,7 @@ class ChannelService final : public CommandTableService {
             if (!header) {
                 return CallResult::failure("missing channel id header");
             }
-            std::uint32_t id = 0;
-            const auto [end, error] =
-                std::from_chars(header->data(), header->data() + header->size(), id);
-            std::optional<std::string> data;
-            if (error == std::errc() && end == header->data() + header->size()) {
-                data = app.channels.take(id);
-            }
+            std::optional<std::string> data = app.channels.take(*header, call);
             if (!data) {
                 return CallResult::failure("data not found");
             }

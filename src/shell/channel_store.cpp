@@ -1,21 +1,55 @@
 #include "shell/channel_store.h"
 
-namespace vimlo {
+#include <array>
+#include <cstdint>
+#include <utility>
 
-std::uint32_t ChannelStore::queue(std::string bytes) {
-    std::lock_guard lock(mutex_);
-    const std::uint32_t id = nextId_++;
-    items_.emplace(id, std::move(bytes));
-    return id;
+#include "platform/random_bytes.h"
+
+namespace vimlo {
+namespace {
+
+// Ids are random so that no page can guess the id of data queued for another.
+ChannelStore::Queued randomId() {
+    std::array<std::uint8_t, 16> bytes{};
+    if (std::string error = fillRandomBytes(bytes); !error.empty()) {
+        return {{}, std::move(error)};
+    }
+    constexpr std::string_view digits = "0123456789abcdef";
+    std::string id;
+    for (const std::uint8_t byte : bytes) {
+        id.push_back(digits[byte >> 4]);
+        id.push_back(digits[byte & 0x0F]);
+    }
+    return {std::move(id), {}};
 }
 
-std::optional<std::string> ChannelStore::take(std::uint32_t id) {
+} // namespace
+
+ChannelStore::Queued ChannelStore::queue(std::string bytes, const Call& producer) {
+    Queued queued = randomId();
+    if (!queued.error.empty()) {
+        return queued;
+    }
+    std::lock_guard lock(mutex_);
+    items_.emplace(queued.id, Item{std::move(bytes), producer.webviewLabel,
+                                   parseAbsoluteUrl(producer.pageUrl)});
+    return queued;
+}
+
+std::optional<std::string> ChannelStore::take(std::string_view id, const Call& fetch) {
+    const auto fetchOrigin = parseAbsoluteUrl(fetch.pageUrl);
     std::lock_guard lock(mutex_);
     const auto found = items_.find(id);
     if (found == items_.end()) {
         return std::nullopt;
     }
-    std::string bytes = std::move(found->second);
+    const Item& item = found->second;
+    if (item.webviewLabel != fetch.webviewLabel || !item.pageOrigin || !fetchOrigin ||
+        fetchOrigin->hasUserinfo || !sameOrigin(*item.pageOrigin, *fetchOrigin)) {
+        return std::nullopt;
+    }
+    std::string bytes = std::move(found->second.bytes);
     items_.erase(found);
     return bytes;
 }

@@ -36,12 +36,6 @@ void checkCall(const Call& call) {
     require(isValidUtf8(call.command), "the command name is UTF-8 text");
     require(parseAbsoluteUrl(call.pageUrl).has_value(), "the page address is an absolute URL");
     require(isHeaderText(call.key), "the key is header text");
-    if (const auto* json = std::get_if<nlohmann::json>(&call.payload)) {
-        const auto reread = readJson(writeJson(*json));
-        require(std::holds_alternative<nlohmann::json>(reread) &&
-                    std::get<nlohmann::json>(reread) == *json,
-                "a JSON payload survives writing and reading");
-    }
 
     const LocalOrigin origin{OriginStyle::CustomScheme, false};
     const Gate gate(compiledAccessList(), origin, std::string(bridgeKey), origin.firstAddress());
@@ -59,12 +53,21 @@ void checkCall(const Call& call) {
     }
 }
 
+void checkPayload(const Call& call) {
+    if (const auto* json = std::get_if<nlohmann::json>(&call.payload)) {
+        const auto reread = readJson(writeJson(*json));
+        require(std::holds_alternative<nlohmann::json>(reread) &&
+                    std::get<nlohmann::json>(reread) == *json,
+                "a JSON payload survives writing and reading");
+    }
+}
+
 } // namespace
 } // namespace vimlo
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vimlo;
-    const HttpRequest request = readRequestText(asText(data, size));
+    HttpRequest request = readRequestText(asText(data, size));
     auto read = readBridgeRequest(request, true, "main", "main");
     if (const auto* response = std::get_if<HttpResponse>(&read)) {
         checkAnswer(*response);
@@ -72,7 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "only OPTIONS is answered at once with 200");
     } else {
         require(request.method == "POST", "only a POST becomes a call");
-        checkCall(std::get<Call>(read));
+        // As the router does: the call is decided on its headers, then its body is read.
+        BridgeCall& call = std::get<BridgeCall>(read);
+        checkCall(call.call);
+        if (const auto answer = readBridgeArguments(call, request.body.take())) {
+            checkAnswer(*answer);
+        } else {
+            checkPayload(call.call);
+        }
     }
     return 0;
 }

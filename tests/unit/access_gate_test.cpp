@@ -50,8 +50,9 @@ TEST(Gate, DecidesCallsOfTheCompiledGrant) {
         {"plugin:app|casement_version", startPage, "main", "dispatch: app / casement_version"},
         {"plugin:path|resolve_directory", "http://ipc.localhost", "main",
          "dispatch: path / resolve_directory"},
+        // The host does not serve the https form while the https setting is off.
         {"plugin:window|inner_size", "https://casement.localhost/", "main",
-         "dispatch: window / inner_size"},
+         "refuse: Command plugin:window|inner_size not allowed by ACL"},
         // Granted but not registered: the caller answers "plugin tray not found".
         {"plugin:tray|new", startPage, "main", "dispatch: tray / new"},
         // Not in the default sets.

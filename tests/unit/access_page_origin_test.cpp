@@ -28,12 +28,25 @@ TEST(OriginClassification, HostPerSchemeForm) {
                          {"http://casement.localhost", Local},
                          {"http://casement.localhost/index.html?a=1#x", Local},
                          {"HTTP://Casement.LocalHost/", Local},
-                         // The local origin is taken in the page's own form.
-                         {"https://casement.localhost/", Local},
-                         {"http://casement.localhost:8080/", Local},
+                         // Browsers drop the default port: the same origin.
+                         {"http://casement.localhost:80/", Local},
                          // The bridge scheme's host is served by the host too.
                          {"http://ipc.localhost/", Local},
-                         {"https://ipc.localhost/", Local},
+                         // The https form was once taken as local too, although with the
+                         // https setting off the host does not serve it: any server on
+                         // loopback port 443 would have had the local grant.
+                         {"https://casement.localhost/", Remote},
+                         {"https://ipc.localhost/", Remote},
+                         // Other forms of the host's origins reach whatever listens on
+                         // loopback, never the host.
+                         {"http://casement.localhost:8080/", Remote},
+                         {"http://ipc.localhost:8080/", Remote},
+                         {"https://casement.localhost:8443/", Remote},
+                         {"http://x@casement.localhost/", Remote},
+                         {"http://@casement.localhost/", Remote},
+                         {"http://casement.localhost./", Remote},
+                         // The host a browser reads ends at "\".
+                         {"http://evil.example\\@casement.localhost/", Remote},
                          // Only the names of served schemes count before ".localhost".
                          {"http://other.localhost/", Remote},
                          {"http://x.ipc.localhost/", Remote},
@@ -52,12 +65,16 @@ TEST(OriginClassification, HostPerSchemeForm) {
                          {"about:blank", Remote},
                          {"casement.localhost", Remote},
                      });
-    // The window's https setting does not change the answer: the page's scheme decides.
+    // With the https setting on, the host serves the https form only.
     const LocalOrigin httpsOrigin{OriginStyle::HostPerScheme, true};
     expectClassified(httpsOrigin, httpsOrigin.firstAddress(),
                      {
                          {"https://casement.localhost/", Local},
-                         {"http://casement.localhost/", Local},
+                         {"https://casement.localhost:443/", Local},
+                         {"https://ipc.localhost/", Local},
+                         {"http://casement.localhost/", Remote},
+                         {"http://ipc.localhost/", Remote},
+                         {"https://casement.localhost:8443/", Remote},
                          {"http://ipc.example/", Remote},
                      });
 }
@@ -68,10 +85,18 @@ TEST(OriginClassification, CustomSchemeForm) {
                      {
                          {"casement://localhost", Local},
                          {"casement://localhost/index.html", Local},
-                         {"CASEMENT://LOCALHOST/", Local},
+                         {"CASEMENT://localhost/", Local},
                          {"ipc://localhost/", Local},
                          {"ipc://localhost/plugin%3Awindow%7Cinner_size", Local},
                          {"casement://example.org/", Remote},
+                         // Only the exact origin: no other host, port or userinfo, and the
+                         // host as written (browsers keep the case of a custom scheme's host).
+                         {"casement://other/", Remote},
+                         {"casement://localhost:1/", Remote},
+                         {"ipc://localhost:1/", Remote},
+                         {"casement://x@localhost/", Remote},
+                         {"casement://LOCALHOST/", Remote},
+                         {"casement:///", Remote},
                          {"ipc://ipc.example/", Remote},
                          {"ipc://localhost.example/", Remote},
                          {"other://localhost/", Remote},
@@ -94,6 +119,7 @@ TEST(OriginClassification, PagesUnderTheApplicationAddress) {
                          {"https://app.example:8443/", Local},
                          {"https://app.example:8443/other/page?x=1", Local},
                          {"https://APP.example:8443", Local},
+                         {"https://u@app.example:8443/", Remote},
                          {"https://app.example/", Remote},
                          {"https://app.example:443/", Remote},
                          {"http://app.example:8443/", Remote},

@@ -53,7 +53,15 @@ request POST http://ipc.localhost/plugin%3Aevent%7Clisten | Origin: http://casem
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: https://$service_host | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 31 | Casement-Error: 32 | content withheld
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 33 | Casement-Error: 34 | content unreadable
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 35 | Casement-Error: 36 | content withheld
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: https://casement.localhost:8443 | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 37 | Casement-Error: 38 | body {}
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost:8080 | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 39 | Casement-Error: 40 | body {}
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: https://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 41 | Casement-Error: 42 | body {}
 settle 5000
+navigate https://casement.localhost:8443/
+navigate http://x@casement.localhost/
+navigate http://casement.localhost:8080/
+frame-navigate https://casement.localhost:8443/frame
+frame-navigate https://$service_host/frame
 focus lost
 wait 300
 focus gained
@@ -242,9 +250,22 @@ expect "the view losing the focus reaches the page as the window's blur" \
   "$(between 'focus lost' 'focus gained' 'casement://blur')$(between 'focus lost' 'focus gained' 'casement://focus')" 10
 expect "the view gaining the focus reaches the page as the window's focus" \
   "$(between 'focus gained' 'message' 'casement://focus')$(between 'focus gained' 'message' 'casement://blur')" 10
+# Other forms of the host's origins would be served by whatever listens on loopback.
+expect "navigations to other forms of the local origin are cancelled by the host" \
+  "$(log | grep -E '^navigation [234] ')" "navigation 2 cancelled by the host
+navigation 3 cancelled by the host
+navigation 4 cancelled by the host"
+expect "so are a frame's; a frame of the service goes ahead" "$(log | grep '^frame navigation')" \
+  "frame navigation 5 to https://casement.localhost:8443/frame cancelled by the host
+frame navigation 6 to https://$service_host/frame allowed"
+for request in 11 12 13; do
+  expect "request $request: a bridge call from another form of the local origin is refused" \
+    "$(answer "$request" | sed 's/ body-bytes=.*//')$(body "$request")" \
+    "status=200 reason=\"OK\" headers=\"${bridge_headers/MARKER/error}\"\"Command plugin:app|version not allowed by ACL\""
+done
 expect "the page's own navigation to the service goes ahead" \
   "$(log | grep -e '^navigation' | tail -n 1)" \
-  "navigation 2 to https://$service_host/app/?desktop=1 completed"
+  "navigation 7 to https://$service_host/app/?desktop=1 completed"
 # The frame that sent a message decides, not the address the web view shows (the start
 # page for the first, the service's application for the second).
 expect "a remote frame's message-channel call is refused" \

@@ -197,12 +197,12 @@ struct ICoreWebView2;
 struct ICoreWebView2WebResourceRequestedEventArgs;
 struct ICoreWebView2WebMessageReceivedEventArgs;
 struct ICoreWebView2NewWindowRequestedEventArgs;
+struct ICoreWebView2NavigationStartingEventArgs;
 
 // Objects the host only passes along or receives without calling them.
 struct ICoreWebView2WebResourceResponse : IUnknown {};
 struct ICoreWebView2ContentLoadingEventArgs : IUnknown {};
 struct ICoreWebView2NavigationCompletedEventArgs : IUnknown {};
-struct ICoreWebView2NavigationStartingEventArgs : IUnknown {};
 
 // Handlers the host implements (see callback_handler.h).
 struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler : IUnknown {
@@ -266,6 +266,16 @@ struct ICoreWebView2ExecuteScriptCompletedHandler : IUnknown {
 
 // A method the host never calls, declared only to keep the slots after it in place.
 #define VIMLO_UNUSED_SLOT(slot) virtual HRESULT STDMETHODCALLTYPE unusedSlot##slot() = 0
+
+// A navigation of the page or of a frame, which the host may cancel.
+struct ICoreWebView2NavigationStartingEventArgs : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) = 0;
+    VIMLO_UNUSED_SLOT(4);
+    VIMLO_UNUSED_SLOT(5);
+    VIMLO_UNUSED_SLOT(6);
+    VIMLO_UNUSED_SLOT(7);
+    virtual HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) = 0;
+};
 
 // A key the engine saw while the page had the keyboard focus, offered to the host first.
 struct ICoreWebView2AcceleratorKeyPressedEventArgs : IUnknown {
@@ -432,7 +442,8 @@ struct ICoreWebView2 : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE add_NavigationCompleted(
         ICoreWebView2NavigationCompletedEventHandler* handler, EventRegistrationToken* token) = 0;
     VIMLO_UNUSED_SLOT(16);
-    VIMLO_UNUSED_SLOT(17);
+    virtual HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(
+        ICoreWebView2NavigationStartingEventHandler* handler, EventRegistrationToken* token) = 0;
     VIMLO_UNUSED_SLOT(18);
     VIMLO_UNUSED_SLOT(19);
     VIMLO_UNUSED_SLOT(20);

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "content/foreign_origin_form.h"
 #include "content/scheme_routing.h"
 #include "platform/win32/wide_text.h"
 #include "webview/webview2/callback_handler.h"
@@ -17,6 +18,16 @@ namespace {
 
 std::string engineError(const char* what, HRESULT result) {
     return std::string(what) + ": " + hresultText(result);
+}
+
+// Another form of the host's own origins (https, a port, userinfo) would be loaded from
+// whatever listens on loopback: such a navigation is cancelled. True when it was.
+bool cancelForeignOriginForm(ICoreWebView2NavigationStartingEventArgs* args,
+                             const LocalOrigin& origin) {
+    LPWSTR uri = nullptr;
+    const HRESULT result = args->get_Uri(&uri);
+    return isForeignFormOfHostOrigin(takeEngineText(result, uri), origin) &&
+           SUCCEEDED(args->put_Cancel(TRUE));
 }
 
 } // namespace
@@ -244,6 +255,12 @@ std::string Webview2Webview::installHandlers() {
                                               &Webview2Webview::onNavigationStarting)
                                               .get(),
                                           &token)},
+        {"FrameNavigationStarting",
+         webview_->add_FrameNavigationStarting(bind<ICoreWebView2NavigationStartingEventHandler>(
+                                                   IID_ICoreWebView2NavigationStartingEventHandler,
+                                                   &Webview2Webview::onFrameNavigationStarting)
+                                                   .get(),
+                                               &token)},
         {"NewWindowRequested",
          webview_->add_NewWindowRequested(
              bind<ICoreWebView2NewWindowRequestedEventHandler>(
@@ -496,9 +513,15 @@ void Webview2Webview::onTitleChanged(ICoreWebView2*, IUnknown*) {
 }
 
 void Webview2Webview::onNavigationStarting(ICoreWebView2*,
-                                           ICoreWebView2NavigationStartingEventArgs*) {
-    // Every navigation is allowed.
-    host_->navigationStarted();
+                                           ICoreWebView2NavigationStartingEventArgs* args) {
+    if (!cancelForeignOriginForm(args, host_->origin())) {
+        host_->navigationStarted();
+    }
+}
+
+void Webview2Webview::onFrameNavigationStarting(ICoreWebView2*,
+                                                ICoreWebView2NavigationStartingEventArgs* args) {
+    cancelForeignOriginForm(args, host_->origin());
 }
 
 void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {

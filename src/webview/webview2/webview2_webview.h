@@ -97,6 +97,7 @@ class Webview2Webview final : public Webview {
     void onCloseRequested(ICoreWebView2*, IUnknown*);
     void onTitleChanged(ICoreWebView2*, IUnknown*);
     void onNavigationStarting(ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*);
+    void onFrameNavigationStarting(ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*);
     void onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*);
     void onNavigationCompleted(ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*);
     void onFullscreenChanged(ICoreWebView2*, IUnknown*);

@@ -154,6 +154,12 @@ void play(const std::wstring& path, const std::string& step) {
                 webview->raiseNavigation(arguments);
             }
         });
+    } else if (command == "frame-navigate") {
+        runOnUi([&] {
+            if (WebView* webview = currentWebView()) {
+                webview->raiseFrameNavigation(arguments);
+            }
+        });
     } else if (command == "new-window") {
         runOnUi([&] {
             if (WebView* webview = currentWebView()) {

@@ -7,6 +7,7 @@ namespace vimlo::stand_in {
 // has read the log so far. One step per line:
 //   request METHOD URI [| Name: value]... [| body TEXT] [| context N]
 //   navigate URI                   the page goes to another address by itself
+//   frame-navigate URI             a frame of the page goes to another address
 //   message SOURCE | TEXT          a text posted through the message channel
 //   new-window URI                 a page asks for a new window
 //   close-request                  a page asks to close its window

@@ -38,6 +38,7 @@ constexpr std::pair<std::size_t, const char*> eventSlots[] = {
 constexpr std::size_t navigationStarting = 7;
 constexpr std::size_t contentLoading = 9;
 constexpr std::size_t navigationCompleted = 15;
+constexpr std::size_t frameNavigationStarting = 17;
 constexpr std::size_t webMessageReceived = 34;
 constexpr std::size_t newWindowRequested = 44;
 constexpr std::size_t documentTitleChanged = 46;
@@ -161,6 +162,15 @@ void WebView::raiseNavigation(const std::string& uri) {
     const Owned<NavigationCompletedArgs> completed{new NavigationCompletedArgs(id)};
     event(navigationCompleted).raise(face(), completed.face());
     record("navigation " + std::to_string(id) + " to " + uri + " completed");
+}
+
+// FrameNavigationStarting for a frame of the page; the page's own address stays.
+void WebView::raiseFrameNavigation(const std::string& uri) {
+    const UINT64 id = ++lastNavigationId_;
+    const Owned<NavigationStartingArgs> starting{new NavigationStartingArgs(uri, id)};
+    event(frameNavigationStarting).raise(face(), starting.face());
+    record("frame navigation " + std::to_string(id) + " to " + uri +
+           (starting.args->cancelled() ? " cancelled by the host" : " allowed"));
 }
 
 void WebView::raiseMessage(const std::string& source, const std::string& text) {

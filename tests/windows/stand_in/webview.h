@@ -27,6 +27,7 @@ class WebView final : public ComObject {
     void close();
 
     void raiseNavigation(const std::string& uri);
+    void raiseFrameNavigation(const std::string& uri);
     void raiseRequest(const std::string& method, const std::string& uri, HeaderList headers,
                       std::string body, ContentMode contentMode, int context);
     void raiseMessage(const std::string& source, const std::string& text);
