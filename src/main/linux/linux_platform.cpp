@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "access/bridge_request.h"
+#include "config/automation.h"
 #include "config/build_settings.h"
 #include "content/scheme_answer.h"
 #include "http/url.h"
@@ -171,6 +172,9 @@ std::string LinuxPlatform::createWindow(AppState& app, const WindowSettings& set
                std::strerror(errno);
     }
     WebKitWebContext* context = contextFor(profileFolder, config);
+    if (automationRequested(g_getenv(automationVariable))) {
+        webkit_web_context_set_automation_allowed(context, TRUE);
+    }
 
     // The services reach the desktop and the image decoder through the app.
     app.desktop = &desktop_;
