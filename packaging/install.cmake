@@ -36,6 +36,10 @@ endforeach()
 install(FILES "${CMAKE_SOURCE_DIR}/icons/128x128@2x.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128@2/apps"
         RENAME "${app_id}.png")
+# The artwork itself, for any other size a desktop asks for.
+install(FILES "${CMAKE_SOURCE_DIR}/icons/icon.svg"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+        RENAME "${app_id}.svg")
 
 # Man pages and the Debian changelog are installed compressed, without a time stamp in the
 # gzip header, so that the same sources give the same package.
