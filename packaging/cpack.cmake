@@ -27,6 +27,7 @@ if(WIN32)
     set(CPACK_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/nsis")
     set(CPACK_PACKAGE_INSTALL_DIRECTORY "Zorvel Vimlo")
     set(CPACK_VIMLO_ICON "${CMAKE_SOURCE_DIR}/icons/icon.ico")
+    set(CPACK_VIMLO_SIDE_BITMAP "${CMAKE_SOURCE_DIR}/icons/installer-side.bmp")
     set(CPACK_VIMLO_FILE_VERSION "${PROJECT_VERSION}.0")
     # The packaged program is signed after it is staged and before it is packed.
     set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/sign-staged-program.cmake")
