@@ -21,6 +21,8 @@ VIMLO_WINEDEBUG=-all,+loaddll "$wine_env" run "$prefix" "$folder/zorvel-vimlo.ex
   >"$work/out" 2>"$work/err" &
 app_pid=$!
 expect_missing_runtime_road "$wine_env" "$prefix" "$reader"
+# Wine writes the path with its backslashes doubled.
+loader=$(windows_path "$folder/WebView2Loader.dll")
 expect "the loader was loaded from the program's folder, as a native DLL" \
-  "$(tr -d '\r' <"$work/err" | grep -ciE "Loaded L\"[^\"]*\\\\WebView2Loader\.dll\".*: native")" 1
+  "$(tr -d '\r' <"$work/err" | grep -F "Loaded L\"${loader//\\/\\\\}\" at " | grep -c ': native$')" 1
 [ "$failures" = 0 ]
