@@ -19,6 +19,9 @@ set(CPACK_OUTPUT_FILE_PREFIX "${CMAKE_BINARY_DIR}/packages")
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP NSIS)
+    # The program is stripped when it is linked (src/CMakeLists.txt): mingw-w64's strip
+    # would write the time into it, and the zip's and the installer's copies would differ.
+    set(CPACK_STRIP_FILES OFF)
     # Each generator's file name is set at packaging time (windows-packages.cmake).
     set(CPACK_VIMLO_FILE_NAME "zorvel-vimlo-${PROJECT_VERSION}-windows-x86_64")
     set(CPACK_PACKAGE_FILE_NAME "${CPACK_VIMLO_FILE_NAME}")
