@@ -1,16 +1,23 @@
 # Where `cmake --install` puts the program and what a desktop needs to show it: the desktop
 # entry, the icons in the hicolor theme, the AppStream metadata, the man page and the licence.
 # The Windows build installs flat: the program looks for the WebView2 loader DLL in its own
-# folder, where the zip is unpacked.
+# folder, where the zip is unpacked or the installer puts it. The stand-in loader of the Wine
+# tests is a test target and never installed.
 include(GNUInstallDirs)
 set(VIMLO_PACKAGING_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 if(WIN32)
+    include(WebView2Loader)
+    file(READ "${VIMLO_WEBVIEW2_LOADER_LICENSE}" WEBVIEW2_LOADER_LICENSE)
+    configure_file("${VIMLO_PACKAGING_DIR}/windows-notices.txt"
+                   "${CMAKE_BINARY_DIR}/packaging/third-party-notices.txt" @ONLY)
+    configure_file("${VIMLO_PACKAGING_DIR}/README-windows.txt"
+                   "${CMAKE_BINARY_DIR}/packaging/README-windows.txt" @ONLY)
     install(TARGETS zorvel-vimlo RUNTIME DESTINATION .)
-    install(FILES "${VIMLO_PACKAGING_DIR}/README-windows.txt" DESTINATION .)
+    install(FILES "${VIMLO_WEBVIEW2_LOADER}" DESTINATION .)
+    install(FILES "${CMAKE_BINARY_DIR}/packaging/README-windows.txt" DESTINATION .)
     install(FILES "${VIMLO_PACKAGING_DIR}/copyright" DESTINATION . RENAME copyright.txt)
-    install(FILES "${VIMLO_PACKAGING_DIR}/windows-notices.txt" DESTINATION .
-            RENAME third-party-notices.txt)
+    install(FILES "${CMAKE_BINARY_DIR}/packaging/third-party-notices.txt" DESTINATION .)
     return()
 endif()
 
@@ -29,6 +36,10 @@ endforeach()
 install(FILES "${CMAKE_SOURCE_DIR}/icons/128x128@2x.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128@2/apps"
         RENAME "${app_id}.png")
+# The artwork itself, for any other size a desktop asks for.
+install(FILES "${CMAKE_SOURCE_DIR}/icons/icon.svg"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+        RENAME "${app_id}.svg")
 
 # Man pages and the Debian changelog are installed compressed, without a time stamp in the
 # gzip header, so that the same sources give the same package.

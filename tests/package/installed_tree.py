@@ -23,6 +23,7 @@ def expected_files(with_debian_changelog):
         f"share/man/man1/{PROGRAM_NAME}.1.gz",
         f"share/doc/{PROGRAM_NAME}/copyright",
         f"share/icons/hicolor/128x128@2/apps/{APP_ID}.png",
+        f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
     }
     files |= {f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png" for size in ICON_SIZES}
     if with_debian_changelog:

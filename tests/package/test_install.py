@@ -6,6 +6,7 @@ import os
 import re
 import sys
 import unittest
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 from installed_tree import (APP_ID, ICON_SIZES, PROGRAM_NAME, InstalledTree, desktop_entry,
@@ -73,6 +74,30 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(component.findtext("provides/binary"), PROGRAM_NAME)
         # The newest release comes first and names the version being built.
         self.assertEqual(component.find("releases/release").get("version"), PROJECT_VERSION)
+
+    def test_entry_and_metadata_speak_persian_too(self):
+        persian = re.compile("[\u0600-\u06ff]")
+        entry = desktop_entry(self.desktop_file)
+        for key in ("GenericName[fa]", "Comment[fa]"):
+            with self.subTest(key=key):
+                self.assertRegex(entry.get(key, ""), persian)
+
+        component = metainfo(self.metainfo_file)
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        self.assertRegex(component.findtext(f"summary[@{lang}='fa']") or "", persian)
+        paragraphs = component.findall("description/p")
+        english = [paragraph for paragraph in paragraphs if paragraph.get(lang) is None]
+        farsi = [paragraph for paragraph in paragraphs if paragraph.get(lang) == "fa"]
+        # Every paragraph has its Persian translation.
+        self.assertEqual(len(farsi), len(english))
+        for paragraph in farsi:
+            self.assertRegex(paragraph.text, persian)
+
+    def test_scalable_icon_is_the_square_artwork(self):
+        icon = ElementTree.parse(self.prefix / f"share/icons/hicolor/scalable/apps/{APP_ID}.svg")
+        icon = icon.getroot()
+        self.assertEqual(icon.tag, "{http://www.w3.org/2000/svg}svg")
+        self.assertEqual(icon.get("width"), icon.get("height"))
 
     def test_startup_wm_class_is_what_the_running_window_reports(self):
         from program import Program

@@ -82,3 +82,37 @@ make_app_folder() {
   cp "$2" "$1/zorvel-vimlo.exe"
   if [ -n "${3:-}" ]; then cp "$3" "$1/WebView2Loader.dll"; fi
 }
+
+# expect_missing_runtime_road WINE-ENV PREFIX READER: the program started as $app_pid, with
+# its standard error in $work/err, on a system without a web view runtime: the
+# missing-runtime dialog shows its exact text; once Return dismisses it, the program ends by
+# fail-fast with the setup failure as its last line and leaves no window.
+expect_missing_runtime_road() {
+  local wine_env=$1 prefix=$2 reader=$3
+  read_screen() { "$wine_env" run "$prefix" "$reader" "$@" 2>/dev/null | tr -d '\r'; }
+  read_screen dialog >"$work/dialog"
+  sed 's/^/  dialog: /' "$work/dialog"
+  fact() { sed -n "s/^$1 //p" "$work/dialog"; }
+
+  local url='https://developer.microsoft.com/microsoft-edge/webview2/'
+  local text='Could not find the WebView2 Runtime.\n\nMake sure it is installed or download it from '
+  text+="<A href=\"$url\">$url</A>"
+  text+='\n\nYou may have it installed on another user account, but it is not available for this one.\n'
+  expect "dialog shown" "$(grep -c '^shown' "$work/dialog")" 1
+  expect "title" "$(fact title)" Error
+  expect "no owner window" "$(fact owner)" 0
+  expect "the text, exactly" "$(fact control | grep -cxF "$(printf 'SysLink %s' "$text")")" 1
+  expect "only an OK button" "$(fact control | sed -n 's/^Button //p')" OK
+
+  xdotool search --sync --name '^Error$' >/dev/null
+  xdotool key Return
+  wait_for_exit 10
+  echo "  status $status; stderr:"
+  sed 's/^/  /' "$work/err"
+  expect "exit status is the fail-fast status (0xC0000409 & 0xFF)" "$status" 9
+  # Wine's own trace lines, when a test asked for some, are not the program's.
+  expect "the setup failure is the last line on standard error" \
+    "$(tr -d '\r' <"$work/err" | grep -v '^[0-9a-f]*:trace:' | tail -n 1)" \
+    "Failed to setup app: runtime-not-installed: the WebView2 Runtime is not installed"
+  expect "no program window remains" "$(read_screen main-windows)" "main-windows 0"
+}

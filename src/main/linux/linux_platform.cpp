@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "config/automation.h"
 #include "shell/app_state.h"
 #include "shell/page_events.h"
 #include "vimlo_icon_png.h"
@@ -78,6 +79,10 @@ std::string LinuxPlatform::createWindow(AppState& app, const WindowSettings& set
                std::strerror(errno);
     }
     WebKitWebContext* context = contexts_.forProfile(profileFolder, config.identifier);
+    // Read for each web view; the engine asks for automation only for the exact value.
+    if (automationRequested(g_getenv(automationVariable))) {
+        webkit_web_context_set_automation_allowed(context, TRUE);
+    }
 
     const std::string label = settings.label;
     // Editing items act on the web view, which is made after its window.

@@ -1,8 +1,10 @@
 #include "content/content_store.h"
 #include "main/linux/linux_platform.h"
+#include "platform/fatal_handlers.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+    vimlo::installFatalHandlers();
     vimlo::LinuxPlatform platform;
     return vimlo::runHost(platform, vimlo::compiledContent(), argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "content/content_store.h"
 #include "main/windows/windows_platform.h"
 #include "platform/fail_fast.h"
+#include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 #include "shell/startup.h"
@@ -40,6 +41,7 @@ std::optional<vimlo::RuntimeInstallMode> testInstallMode() {
 } // namespace
 
 int main() {
+    vimlo::installFatalHandlers();
     // Before anything can make a window, so that every window gets the right scale.
     vimlo::declarePerMonitorDpiAwareness();
     // Single-threaded COM with OLE on top: the web view's file drops need OLE drag and drop.

@@ -15,7 +15,8 @@ using TaskDialogIndirectFunction = HRESULT WINAPI(const TASKDIALOGCONFIG*, int*,
 
 HRESULT CALLBACK onDialogNotification(HWND, UINT notification, WPARAM, LPARAM lParam, LONG_PTR) {
     if (notification == TDN_HYPERLINK_CLICKED) {
-        ShellExecuteW(nullptr, L"open", reinterpret_cast<const wchar_t*>(lParam), nullptr, nullptr,
+        // No verb: the default one of the address's handler, which need not be "open".
+        ShellExecuteW(nullptr, nullptr, reinterpret_cast<const wchar_t*>(lParam), nullptr, nullptr,
                       SW_SHOWNORMAL);
     }
     // S_OK for every notification; for the link click it also keeps the dialog open.

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "window/gtk/display_connection.h"
+
 namespace vimlo {
 namespace {
 
@@ -16,7 +18,7 @@ gboolean runPosted(gpointer data) {
 } // namespace
 
 GtkEventLoop::GtkEventLoop() {
-    gtk_init(nullptr, nullptr);
+    openDisplayOrFail();
 }
 
 void GtkEventLoop::post(std::function<void()> task) {
