@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // As the router does: the call is decided on its headers, then its body is read.
         BridgeCall& call = std::get<BridgeCall>(read);
         checkCall(call.call);
-        if (const auto answer = readBridgeArguments(call, request.body.take())) {
+        if (const auto answer = readBridgeArguments(call, request.body.take(maxBridgeBodyBytes))) {
             checkAnswer(*answer);
         } else {
             checkPayload(call.call);
