@@ -8,6 +8,21 @@
 #include "shell/page_events.h"
 
 namespace vimlo {
+namespace {
+
+// Takes the reply kept under `number` out of `replies`, if it is still there.
+std::optional<SchemeReply> takeReply(std::map<std::uint64_t, SchemeReply>& replies,
+                                     std::uint64_t number) {
+    const auto found = replies.find(number);
+    if (found == replies.end()) {
+        return std::nullopt;
+    }
+    SchemeReply reply = std::move(found->second);
+    replies.erase(found);
+    return reply;
+}
+
+} // namespace
 
 std::optional<HttpResponse> answerWithoutWebview(const HttpRequest& request,
                                                  const LocalOrigin& origin) {
@@ -90,11 +105,8 @@ void PageHost::answerContent(std::string address, SchemeReply reply, bool canWai
             if (!answers) {
                 return; // the web view went first
             }
-            const auto found = answers->replies.find(number);
-            if (found != answers->replies.end()) {
-                const SchemeReply waiting = std::move(found->second);
-                answers->replies.erase(found);
-                waiting.answer(response);
+            if (const auto waiting = takeReply(answers->replies, number)) {
+                waiting->answer(response);
             }
         });
     });
@@ -132,11 +144,8 @@ void PageHost::holdDroppedCall(SchemeReply reply) {
                               if (!held) {
                                   return;
                               }
-                              const auto found = held->dropped.find(number);
-                              if (found != held->dropped.end()) {
-                                  const SchemeReply expired = std::move(found->second);
-                                  held->dropped.erase(found);
-                                  expired.fail();
+                              if (const auto expired = takeReply(held->dropped, number)) {
+                                  expired->fail();
                               }
                           });
 }
