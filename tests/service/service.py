@@ -14,6 +14,7 @@ Control while running (all on 127.0.0.1):
     POST /control/app-redirect  body: a path on this service, e.g. "/test/new-window"; /app/
                                 then answers with a redirect to it (an empty body serves the
                                 application again)
+    ANY  /test/redirect?to=URL  answers 307 to URL (a redirect a POST follows with its body)
     GET  /reports, GET /log     what the test pages reported, every request so far (JSON lists)
 
 Pages of any origin, the program's local pages included, may POST to /report: it answers
@@ -30,7 +31,7 @@ import threading
 from datetime import datetime, timezone
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
-from urllib.parse import urlsplit
+from urllib.parse import parse_qs, urlsplit
 
 PAGES = Path(__file__).resolve().parent / "pages"
 
@@ -39,6 +40,7 @@ PAGE_ROUTES = {
     "/app/": ("app.html", "text/html; charset=utf-8"),
     "/test/bridge-remote": ("bridge-remote.html", "text/html; charset=utf-8"),
     "/test/bridge-bodies": ("bridge-bodies.html", "text/html; charset=utf-8"),
+    "/test/hostile-remote": ("hostile-remote.html", "text/html; charset=utf-8"),
     "/test/new-window": ("new-window.html", "text/html; charset=utf-8"),
     "/test/opened": ("opened.html", "text/html; charset=utf-8"),
     "/test/close": ("close.html", "text/html; charset=utf-8"),
@@ -147,6 +149,8 @@ class Handler(BaseHTTPRequestHandler):
             self.control_app_redirect(body)
         elif path == "/app/" and self.app_redirect():
             self.get_only(lambda: self.send_text(302, "", {"Location": self.app_redirect()}))
+        elif path == "/test/redirect":
+            self.redirect_to_query()
         elif path == "/reports":
             self.get_only(lambda: self.send_json(self.snapshot(state.reports)))
         elif path == "/log":
@@ -169,6 +173,14 @@ class Handler(BaseHTTPRequestHandler):
             self.send_text(413, "body too large\n")
             return None
         return self.rfile.read(length) if length > 0 else b""
+
+    def redirect_to_query(self):
+        """307 to the address in ?to=, for any method: a page's POST follows it, body and all."""
+        target = parse_qs(urlsplit(self.path).query).get("to", [""])[0]
+        if not target:
+            self.send_text(400, "no ?to= address\n")
+            return
+        self.send_text(307, "", {"Location": target})
 
     def get_only(self, answer):
         if self.command in ("GET", "HEAD"):
