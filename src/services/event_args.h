@@ -8,7 +8,7 @@
 
 namespace vimlo {
 
-// The event name argument; throws ArgumentError unless it is a valid event name.
+// The event name argument; throws CallError unless it is a valid event name.
 std::string eventNameArg(const nlohmann::json& args, std::string_view name = "event");
 
 // The target argument: {kind: "Any"|"AnyLabel"|"Window"|"Webview", label?}, or a bare

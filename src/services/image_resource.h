@@ -14,12 +14,13 @@ class ImageResource final : public Resource {
     explicit ImageResource(RgbaImage image) : image_(std::move(image)) {}
     static std::string kindNameOf() { return "an image"; }
     const RgbaImage& image() const { return image_; }
+    std::size_t heldBytes() const override { return image_.pixels.size(); }
 
   private:
     RgbaImage image_;
 };
 
-// An image from RGBA bytes. Throws ArgumentError when either side is zero or the byte
+// An image from RGBA bytes. Throws CallError when either side is zero or the byte
 // count is not width * height * 4 (computed without overflow).
 RgbaImage rgbaImageFrom(std::string_view rgba, std::uint32_t width, std::uint32_t height);
 

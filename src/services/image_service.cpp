@@ -1,8 +1,8 @@
 #include "services/service_factories.h"
 
-#include <filesystem>
-#include <fstream>
+#include <utility>
 
+#include "platform/regular_file.h"
 #include "services/image_decoder.h"
 #include "services/image_resource.h"
 #include "services/service_args.h"
@@ -12,7 +12,7 @@ namespace vimlo {
 namespace {
 
 // Image files larger than this are refused before they are read.
-constexpr std::uintmax_t maxImageFileBytes = 64 * 1024 * 1024;
+constexpr std::size_t maxImageFileBytes = 64 * 1024 * 1024;
 
 // A number argument that a raw-bytes call carries in a request header of the same name
 // (the page passes it in the invoke options' headers).
@@ -26,22 +26,18 @@ std::uint32_t headerNumber(const Call& call, std::string_view name) {
 }
 
 std::string readImageFile(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path file(path);
-    // Only regular files: a FIFO or device would block or never end.
-    if (!std::filesystem::is_regular_file(file, error)) {
-        throw invalidArgument("path", "not a readable file: " + path);
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > maxImageFileBytes) {
-        throw invalidArgument("path", "the file is larger than 64 MiB or unreadable: " + path);
-    }
-    std::ifstream stream(file, std::ios::binary);
-    std::string bytes(size, '\0');
-    if (!stream.read(bytes.data(), std::streamsize(size))) {
+    FileRead read = readRegularFile(path, maxImageFileBytes);
+    switch (read.status) {
+    case FileRead::Status::Read:
+        break;
+    case FileRead::Status::NotRegular:
+        throw invalidArgument("path", "not a regular file: " + path);
+    case FileRead::Status::TooLarge:
+        throw invalidArgument("path", "the file is larger than 64 MiB: " + path);
+    case FileRead::Status::Unreadable:
         throw invalidArgument("path", "cannot read " + path);
     }
-    return bytes;
+    return std::move(read.bytes);
 }
 
 // Images made from RGBA bytes or decoded from PNG and ICO files, kept in the resource
@@ -51,8 +47,8 @@ class ImageService final : public CommandTableService {
     explicit ImageService(AppState& app) : app_(app) {
         add("new", [this](const Call& call) {
             if (const auto* raw = std::get_if<std::string>(&call.payload)) {
-                return added(
-                    rgbaImageFrom(*raw, headerNumber(call, "width"), headerNumber(call, "height")));
+                return added(call, rgbaImageFrom(*raw, headerNumber(call, "width"),
+                                                 headerNumber(call, "height")));
             }
             const nlohmann::json& args = jsonArgs(call);
             const nlohmann::json* rgba = findArg(args, "rgba");
@@ -61,20 +57,20 @@ class ImageService final : public CommandTableService {
             }
             const std::uint32_t width = requiredUnsigned(args, "width");
             const std::uint32_t height = requiredUnsigned(args, "height");
-            return added(rgbaImageFrom(bytesFromJson(*rgba, "rgba"), width, height));
+            return added(call, rgbaImageFrom(bytesFromJson(*rgba, "rgba"), width, height));
         });
         add("from_bytes", [this](const Call& call) {
             if (const auto* raw = std::get_if<std::string>(&call.payload)) {
-                return decoded(*raw, "bytes");
+                return decoded(call, *raw, "bytes");
             }
             const nlohmann::json* bytes = findArg(jsonArgs(call), "bytes");
             if (!bytes) {
                 throw invalidArgument("bytes", "a value is required");
             }
-            return decoded(bytesFromJson(*bytes, "bytes"), "bytes");
+            return decoded(call, bytesFromJson(*bytes, "bytes"), "bytes");
         });
         add("from_path", [this](const Call& call) {
-            return decoded(readImageFile(requiredText(call, "path")), "path");
+            return decoded(call, readImageFile(requiredText(call, "path")), "path");
         });
         add("rgba", [this](const Call& call) {
             const auto image = imageArg(call);
@@ -94,12 +90,12 @@ class ImageService final : public CommandTableService {
         return app_.resources.get<ImageResource>(requiredUnsigned(jsonArgs(call), "rid"), "rid");
     }
 
-    CallResult added(RgbaImage image) {
-        return CallResult::success(
-            app_.resources.add(std::make_shared<ImageResource>(std::move(image))));
+    CallResult added(const Call& call, RgbaImage image) {
+        return CallResult::success(app_.resources.add(
+            std::make_shared<ImageResource>(std::move(image)), call.webviewLabel));
     }
 
-    CallResult decoded(std::string_view bytes, std::string_view argument) {
+    CallResult decoded(const Call& call, std::string_view bytes, std::string_view argument) {
         const auto format = sniffImageFormat(bytes);
         if (!format) {
             throw invalidArgument(argument, "not a PNG or ICO image");
@@ -115,7 +111,7 @@ class ImageService final : public CommandTableService {
         if (!result.image) {
             throw invalidArgument(argument, result.error);
         }
-        return added(std::move(*result.image));
+        return added(call, std::move(*result.image));
     }
 
     AppState& app_;

@@ -85,7 +85,7 @@ bool predefinedActionAvailable(PredefinedAction action);
 // bounded, so no page can build a chain that overflows the stack.
 inline constexpr std::size_t maxMenuDepth = 16;
 
-// Inserts `items` into `menu` at `position`. Throws ArgumentError when `menu` holds no
+// Inserts `items` into `menu` at `position`. Throws CallError when `menu` holds no
 // items, a Menu would be nested, an item would contain its own menu, the menus would
 // nest deeper than maxMenuDepth, an item is in a menu already, or the position is past
 // the end.

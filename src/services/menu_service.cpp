@@ -1,6 +1,9 @@
 #include "services/service_factories.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "services/menu_model.h"
 #include "services/service_args.h"
@@ -50,36 +53,27 @@ class MenuService final : public CommandTableService {
             }
             const nlohmann::json* options = findArg(args, "options");
             const auto entry = create(*kind, options ? *options : nlohmann::json::object());
-            keep(entry);
+            keep(call, unkept({entry}));
             return CallResult::success(describe(app_.resources, *entry));
         });
-        add("create_default", [this](const Call&) {
+        add("create_default", [this](const Call& call) {
             const auto menu = createDefault();
+            keep(call, unkept({menu}));
             return CallResult::success(describe(app_.resources, *menu));
         });
         add("append", [this](const Call& call) {
             const auto menu = entryArg(call);
-            const auto items = itemsArg(jsonArgs(call));
-            insertMenuItems(*menu, menu->items.size(), items);
-            keepAll(items);
-            changed();
+            insert(call, *menu, menu->items.size(), itemsArg(jsonArgs(call)));
             return CallResult::success(nullptr);
         });
         add("prepend", [this](const Call& call) {
-            const auto menu = entryArg(call);
-            const auto items = itemsArg(jsonArgs(call));
-            insertMenuItems(*menu, 0, items);
-            keepAll(items);
-            changed();
+            insert(call, *entryArg(call), 0, itemsArg(jsonArgs(call)));
             return CallResult::success(nullptr);
         });
         add("insert", [this](const Call& call) {
             const auto menu = entryArg(call);
             const std::uint32_t position = requiredUnsigned(jsonArgs(call), "position");
-            const auto items = itemsArg(jsonArgs(call));
-            insertMenuItems(*menu, position, items);
-            keepAll(items);
-            changed();
+            insert(call, *menu, position, itemsArg(jsonArgs(call)));
             return CallResult::success(nullptr);
         });
         add("remove", [this](const Call& call) {
@@ -337,20 +331,47 @@ class MenuService final : public CommandTableService {
         return entry;
     }
 
-    // Enters an entry made by a call, and the new items it holds, into the resource table
-    // once the call has succeeded, so that a call that fails halfway leaves nothing behind.
-    void keep(const std::shared_ptr<MenuEntry>& entry) {
-        if (app_.resources.idOf(entry.get()) != 0) {
-            return;
+    // The entries, and the items they hold, that are not in the resource table yet: made
+    // by this call. Items come before the entry that holds them.
+    std::vector<std::shared_ptr<MenuEntry>>
+    unkept(const std::vector<std::shared_ptr<MenuEntry>>& entries) const {
+        std::vector<std::shared_ptr<MenuEntry>> fresh;
+        const std::function<void(const std::shared_ptr<MenuEntry>&)> collect =
+            [&](const std::shared_ptr<MenuEntry>& entry) {
+                if (app_.resources.idOf(entry.get()) != 0 ||
+                    std::find(fresh.begin(), fresh.end(), entry) != fresh.end()) {
+                    return;
+                }
+                for (const auto& item : entry->items) {
+                    collect(item);
+                }
+                fresh.push_back(entry);
+            };
+        for (const auto& entry : entries) {
+            collect(entry);
         }
-        keepAll(entry->items);
-        app_.resources.add(entry);
+        return fresh;
     }
 
-    void keepAll(const std::vector<std::shared_ptr<MenuEntry>>& entries) {
-        for (const auto& entry : entries) {
-            keep(entry);
+    // Enters the entries a call made into the resource table once the call has succeeded,
+    // so that a call that fails halfway leaves nothing behind; all of them, or none when
+    // they would take the caller's web view past its quota.
+    void keep(const Call& call, const std::vector<std::shared_ptr<MenuEntry>>& fresh) {
+        app_.resources.requireRoom(call.webviewLabel, fresh.size(), 0);
+        for (const auto& entry : fresh) {
+            app_.resources.add(entry, call.webviewLabel);
         }
+    }
+
+    // Inserts items a call names or makes into `menu`; nothing changes when they would take
+    // the caller's web view past its quota.
+    void insert(const Call& call, MenuEntry& menu, std::size_t position,
+                const std::vector<std::shared_ptr<MenuEntry>>& items) {
+        const auto fresh = unkept(items);
+        app_.resources.requireRoom(call.webviewLabel, fresh.size(), 0);
+        insertMenuItems(menu, position, items);
+        keep(call, fresh);
+        changed();
     }
 
     void setPredefined(MenuEntry& entry, const nlohmann::json& item) {
@@ -386,7 +407,6 @@ class MenuService final : public CommandTableService {
             entry->about.name = appName();
             entry->about.version = app_.record.config.version;
         }
-        app_.resources.add(entry);
         return entry;
     }
 
@@ -397,7 +417,6 @@ class MenuService final : public CommandTableService {
         entry->id = "casement-menu-" + std::to_string(++made_);
         entry->text = std::move(text);
         insertMenuItems(*entry, 0, items);
-        app_.resources.add(entry);
         return entry;
     }
 
@@ -420,7 +439,6 @@ class MenuService final : public CommandTableService {
                                    predefined(A::Separator), predefined(A::CloseWindow)}),
                 submenu("Help", {predefined(A::About)}),
             });
-        app_.resources.add(menu);
         return menu;
     }
 

@@ -37,7 +37,7 @@ std::string workingFolder() {
     std::error_code error;
     const std::filesystem::path cwd = std::filesystem::current_path(error);
     if (error) {
-        throw ArgumentError{"the working folder is not available: " + error.message()};
+        throw CallError{"the working folder is not available: " + error.message()};
     }
     return cwd.string();
 }

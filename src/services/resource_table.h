@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "shell/service.h"
 
@@ -17,15 +19,28 @@ using ResourceId = std::uint32_t;
 class Resource {
   public:
     virtual ~Resource() = default;
+    // The memory it holds beyond its own object, counted against its web view's quota.
+    virtual std::size_t heldBytes() const { return 0; }
 };
 
-// The resources of the running program by id. Used on the main thread only.
+// What the pages of one web view may hold at once: resources of every kind, and the bytes
+// their images hold. Both are let go with the page that made them.
+inline constexpr std::size_t maxResourcesPerWebview = 4096;
+inline constexpr std::size_t maxResourceBytesPerWebview = std::size_t{256} << 20;
+
+// The resources of the running program by id, each counted against the web view whose
+// page made it. Used on the main thread only.
 class ResourceTable {
   public:
-    ResourceId add(std::shared_ptr<Resource> resource);
+    // Adds one made by a page of `owner` (a web view label); throws CallError when it
+    // would take that web view past its quota.
+    ResourceId add(std::shared_ptr<Resource> resource, std::string_view owner);
+    // Throws CallError unless `owner` may add `count` more resources holding `bytes`: for a
+    // call that makes several, checked before it changes anything.
+    void requireRoom(std::string_view owner, std::size_t count, std::size_t bytes) const;
     // The resource, or nullptr.
     std::shared_ptr<Resource> find(ResourceId id) const;
-    // The resource as a T; throws ArgumentError (naming `argument`) when the id is unknown
+    // The resource as a T; throws CallError (naming `argument`) when the id is unknown
     // or names another kind of resource.
     template <typename T> std::shared_ptr<T> get(ResourceId id, std::string_view argument) const {
         auto typed = std::dynamic_pointer_cast<T>(require(id, argument));
@@ -38,14 +53,28 @@ class ResourceTable {
     ResourceId idOf(const Resource* resource) const;
     // Releases one; false when the id is unknown.
     bool close(ResourceId id);
+    // Releases every resource the pages of `owner` made: their page is gone. What still
+    // uses one (a window's menu bar, say) keeps it; no page can name it any more.
+    void releaseOwner(std::string_view owner);
 
   private:
+    struct Entry {
+        std::shared_ptr<Resource> resource;
+        std::string owner;
+        std::size_t bytes = 0;
+    };
+    struct Usage {
+        std::size_t count = 0;
+        std::size_t bytes = 0;
+    };
+
     std::shared_ptr<Resource> require(ResourceId id, std::string_view argument) const;
-    static ArgumentError wrongKind(ResourceId id, std::string_view argument,
-                                   std::string_view expected);
+    static CallError wrongKind(ResourceId id, std::string_view argument, std::string_view expected);
+    void forget(const Entry& entry);
 
     ResourceId nextId_ = 1;
-    std::map<ResourceId, std::shared_ptr<Resource>> resources_;
+    std::map<ResourceId, Entry> resources_;
+    std::map<std::string, Usage, std::less<>> usage_;
 };
 
 } // namespace vimlo

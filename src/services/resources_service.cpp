@@ -6,10 +6,10 @@
 namespace vimlo {
 namespace {
 
-// Releases what pages made (images, menus) by id.
+// Releases what pages made (images, menus) by id, and all a page made once it is gone.
 class ResourcesService final : public CommandTableService {
   public:
-    explicit ResourcesService(AppState& app) {
+    explicit ResourcesService(AppState& app) : app_(app) {
         add("close", [&app](const Call& call) {
             const ResourceId id = requiredUnsigned(jsonArgs(call), "rid");
             if (!app.resources.close(id)) {
@@ -20,6 +20,13 @@ class ResourcesService final : public CommandTableService {
     }
 
     std::string_view name() const override { return "resources"; }
+
+    void pageGone(std::string_view webviewLabel) override {
+        app_.resources.releaseOwner(webviewLabel);
+    }
+
+  private:
+    AppState& app_;
 };
 
 } // namespace

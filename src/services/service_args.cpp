@@ -41,8 +41,8 @@ std::optional<std::int64_t> wholeNumber(const nlohmann::json& value, std::int64_
 
 } // namespace
 
-ArgumentError invalidArgument(std::string_view name, std::string_view problem) {
-    return ArgumentError{"invalid args `" + std::string(name) + "`: " + std::string(problem)};
+CallError invalidArgument(std::string_view name, std::string_view problem) {
+    return CallError{"invalid args `" + std::string(name) + "`: " + std::string(problem)};
 }
 
 const nlohmann::json& jsonArgs(const Call& call) {

@@ -12,7 +12,7 @@
 
 namespace vimlo {
 
-// Readers of a call's arguments. Each throws ArgumentError naming the argument when it is
+// Readers of a call's arguments. Each throws CallError naming the argument when it is
 // missing (for the required ones) or of the wrong type or range; an absent key and a
 // JSON null both count as missing.
 
@@ -39,7 +39,7 @@ const nlohmann::json& requiredObject(const nlohmann::json& args, std::string_vie
 // ({"0": 137, "1": 80, ...}).
 std::string bytesFromJson(const nlohmann::json& value, std::string_view name);
 
-// The message of an ArgumentError about `name`.
-ArgumentError invalidArgument(std::string_view name, std::string_view problem);
+// The error of a call whose argument `name` is bad.
+CallError invalidArgument(std::string_view name, std::string_view problem);
 
 } // namespace vimlo

@@ -108,7 +108,7 @@ class WindowService final : public CommandTableService {
   private:
     const Desktop& desktop() const {
         if (!app_.desktop) {
-            throw ArgumentError{"monitors are not available on this system"};
+            throw CallError{"monitors are not available on this system"};
         }
         return *app_.desktop;
     }

@@ -37,8 +37,9 @@ struct AppState {
     ChannelStore channels;
     EventBus events;
     TaskPool tasks;
-    WindowTable windows;
+    // Before the windows: their page hosts let go of their pages' resources as they close.
     ResourceTable resources;
+    WindowTable windows;
     // What the platform lends the services, from start-up on.
     const Desktop* desktop = nullptr;
     const ImageDecoder* imageDecoder = nullptr;

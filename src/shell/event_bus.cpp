@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/service.h"
+
 namespace vimlo {
 namespace {
 
@@ -38,6 +40,14 @@ std::string releaseListenerScript(const EventListener& listener) {
 std::uint32_t EventBus::listen(std::string event, EventTarget target, std::string webviewLabel,
                                std::uint32_t handler) {
     std::lock_guard lock(mutex_);
+    const auto held =
+        std::count_if(listeners_.begin(), listeners_.end(), [&](const EventListener& listener) {
+            return listener.webviewLabel == webviewLabel;
+        });
+    if (static_cast<std::size_t>(held) >= maxListenersPerWebview) {
+        throw CallError{"a web view's pages may hold " + std::to_string(maxListenersPerWebview) +
+                        " event listeners at once; remove some first"};
+    }
     std::uint32_t id = nextId_++;
     if (id == 0) {
         id = nextId_++;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -42,6 +43,11 @@ struct EventDelivery {
 // callback it registered with transformCallback.
 class EventBus {
   public:
+    // The listeners one web view's page may hold at once; they go with the page.
+    static constexpr std::size_t maxListenersPerWebview = 4096;
+
+    // Adds a listener of a page of `webviewLabel`; throws CallError when that web view
+    // already holds the most it may.
     std::uint32_t listen(std::string event, EventTarget target, std::string webviewLabel,
                          std::uint32_t handler);
     // Removes a listener of the given web view; returns it so that its page callback can

@@ -160,6 +160,13 @@ void PageHost::channelMessage(std::string_view text, std::string sender, SenderS
     if (!alive_) {
         return;
     }
+    if (!sender.empty() && documentOrigin_) {
+        const std::optional<Url> from = parseAbsoluteUrl(sender);
+        const std::optional<Url>& shown = *documentOrigin_;
+        if (!from || !shown || !sameOrigin(*from, *shown)) {
+            return; // sent by a document that another one has replaced
+        }
+    }
     std::weak_ptr<std::uint64_t> current = document_;
     const std::uint64_t sentFrom = *document_;
     const bool dropped = router_.handleChannelMessage(
@@ -179,12 +186,14 @@ void PageHost::navigationStarted() {
     failDroppedCalls();
 }
 
-void PageHost::documentCommitted() {
+void PageHost::documentCommitted(std::string_view address) {
     ++*document_;
+    documentOrigin_ = parseAbsoluteUrl(address);
     droppedCallLog_.pageGone();
-    // The page that registered listeners is gone: its callback ids must not reach the next
-    // document, which may be of another origin.
+    // The page that registered listeners and made resources is gone: its callback ids must
+    // not reach the next document, which may be of another origin.
     parts_.events.forgetWebview(webviewLabel_);
+    parts_.services.pageGone(webviewLabel_);
 }
 
 void PageHost::closed() {
@@ -197,6 +206,7 @@ void PageHost::closed() {
     pending_->dropped.clear();
     droppedCallLog_.pageGone();
     parts_.events.forgetWebview(webviewLabel_);
+    parts_.services.pageGone(webviewLabel_);
 }
 
 void PageHost::fileDrag(FileDrag drag, const std::vector<std::string>& paths, PhysicalPosition at) {

@@ -18,6 +18,7 @@
 #include "content/content_store.h"
 #include "content/local_origin.h"
 #include "http/http_message.h"
+#include "http/url.h"
 #include "ports/main_thread.h"
 #include "ports/window.h"
 #include "shell/bridge_router.h"
@@ -103,13 +104,16 @@ class PageHost {
 
     // A message-channel text. `sender` is the address of the document that sent it as the
     // engine vouches for it, "" when the engine cannot say (the call counts as remote).
-    // The reply runs in that document only: not once another document has replaced it.
+    // The reply runs in that document only: not once another document has replaced it. A
+    // message from another origin than the document shown comes from a document already
+    // gone: it is not run at all.
     void channelMessage(std::string_view text, std::string sender, SenderScript runInSender);
 
     // A navigation starts: the page that made the dropped calls is going away.
     void navigationStarted();
-    // A new document replaced the last one: its listeners and replies are gone with it.
-    void documentCommitted();
+    // A new document, at `address`, replaced the last one: its listeners and replies are
+    // gone with it.
+    void documentCommitted(std::string_view address);
     // The page closed the web view, or it was destroyed.
     void closed();
     bool isAlive() const { return alive_; }
@@ -142,6 +146,9 @@ class PageHost {
     bool alive_ = true;
     // Counts the documents the web view has shown, so that a reply knows its sender is gone.
     std::shared_ptr<std::uint64_t> document_ = std::make_shared<std::uint64_t>(0);
+    // The address of the document shown, once one was committed; nullopt inside when it
+    // has no origin of its own that an address can name.
+    std::optional<std::optional<Url>> documentOrigin_;
     std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
     DroppedCallLog droppedCallLog_;
 };

@@ -6,6 +6,8 @@ std::string Service::initialise(const nlohmann::json&) {
     return {};
 }
 
+void Service::pageGone(std::string_view) {}
+
 bool CommandTableService::invoke(std::string_view command, const Call& call, Responder& respond) {
     const auto found = handlers_.find(command);
     if (found == handlers_.end()) {
@@ -13,7 +15,7 @@ bool CommandTableService::invoke(std::string_view command, const Call& call, Res
     }
     try {
         found->second(call, respond);
-    } catch (const ArgumentError& error) {
+    } catch (const CallError& error) {
         respond(CallResult::failure(error.message));
     }
     return true;

@@ -11,8 +11,9 @@
 
 namespace vimlo {
 
-// A problem with a call's arguments; its message names the argument.
-struct ArgumentError {
+// A call a service cannot carry out: bad arguments (the message names the argument) or a
+// limit reached. The message is the error text the page's call rejects with.
+struct CallError {
     std::string message;
 };
 
@@ -30,10 +31,13 @@ class Service {
     virtual std::string initialise(const nlohmann::json& settings);
     // Runs one command. Returns false, without answering, when there is no such command.
     virtual bool invoke(std::string_view command, const Call& call, Responder& respond) = 0;
+    // The page of a web view is gone (replaced by another document, or closed): what the
+    // service keeps for that page alone goes with it.
+    virtual void pageGone(std::string_view webviewLabel);
 };
 
 // A service whose commands are a table from name to handler. A handler that finds bad
-// arguments throws ArgumentError; the table answers it with the error's message.
+// arguments, or meets a limit, throws CallError; the table answers it with its message.
 class CommandTableService : public Service {
   public:
     using Handler = std::function<void(const Call&, Responder&)>;

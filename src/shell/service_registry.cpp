@@ -17,4 +17,11 @@ Service* ServiceRegistry::find(std::string_view name) const {
     return nullptr;
 }
 
+void ServiceRegistry::pageGone(std::string_view webviewLabel) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& service : services_) {
+        service->pageGone(webviewLabel);
+    }
+}
+
 } // namespace vimlo

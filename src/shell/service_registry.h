@@ -16,6 +16,8 @@ class ServiceRegistry {
     // Locked only while the service is found; services live as long as the registry.
     Service* find(std::string_view name) const;
     const std::vector<std::unique_ptr<Service>>& all() const { return services_; }
+    // Tells every service that the page of a web view is gone.
+    void pageGone(std::string_view webviewLabel) const;
 
   private:
     mutable std::mutex mutex_;

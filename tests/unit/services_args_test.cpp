@@ -24,11 +24,11 @@ TEST(ServiceArgs, WholeNumbersInRangeOnly) {
         if (expected) {
             EXPECT_EQ(requiredUnsigned(args, "n"), *expected) << value;
         } else {
-            EXPECT_THROW(requiredUnsigned(args, "n"), ArgumentError) << value;
+            EXPECT_THROW(requiredUnsigned(args, "n"), CallError) << value;
         }
     }
     EXPECT_EQ(requiredSigned({{"n", -2147483648}}, "n"), -2147483647 - 1);
-    EXPECT_THROW(requiredSigned({{"n", 2147483648u}}, "n"), ArgumentError);
+    EXPECT_THROW(requiredSigned({{"n", 2147483648u}}, "n"), CallError);
     EXPECT_FALSE(optionalUnsigned({{"n", nullptr}}, "n"));
 }
 
@@ -36,13 +36,13 @@ TEST(ServiceArgs, MessagesNameTheArgument) {
     try {
         requiredText(nlohmann::json::object(), "path");
         FAIL();
-    } catch (const ArgumentError& error) {
+    } catch (const CallError& error) {
         EXPECT_EQ(error.message, "invalid args `path`: a value is required");
     }
     try {
         requiredText(nlohmann::json{{"path", 3}}, "path");
         FAIL();
-    } catch (const ArgumentError& error) {
+    } catch (const CallError& error) {
         EXPECT_EQ(error.message, "invalid args `path`: expected a string");
     }
 }
@@ -53,9 +53,9 @@ TEST(ServiceArgs, BytesFromArraysAndTypedArrayObjects) {
                                                             3));
     EXPECT_EQ(bytesFromJson({{"1", 66}, {"0", 65}}, "b"), "AB");
     EXPECT_EQ(bytesFromJson(nlohmann::json::array(), "b"), "");
-    EXPECT_THROW(bytesFromJson({{"0", 65}, {"x", 66}}, "b"), ArgumentError);
-    EXPECT_THROW(bytesFromJson({1, "2"}, "b"), ArgumentError);
-    EXPECT_THROW(bytesFromJson("AB", "b"), ArgumentError);
+    EXPECT_THROW(bytesFromJson({{"0", 65}, {"x", 66}}, "b"), CallError);
+    EXPECT_THROW(bytesFromJson({1, "2"}, "b"), CallError);
+    EXPECT_THROW(bytesFromJson("AB", "b"), CallError);
 }
 
 TEST(Desktop, MonitorsByPointAndByWindowFrame) {

@@ -37,7 +37,7 @@ TEST(ImageChecks, RgbaLengthMustBeWidthTimesHeightTimesFour) {
             const RgbaImage image = rgbaImageFrom(rgba, c.width, c.height);
             EXPECT_EQ(image.pixels.size(), c.bytes);
         } else {
-            EXPECT_THROW(rgbaImageFrom(rgba, c.width, c.height), ArgumentError)
+            EXPECT_THROW(rgbaImageFrom(rgba, c.width, c.height), CallError)
                 << c.width << "x" << c.height;
         }
     }

@@ -51,11 +51,11 @@ TEST(MenuModel, ItemsCannotFormCyclesOrNestMenus) {
     auto inner = entry(MenuKind::Submenu);
     insertMenuItems(*menu, 0, {outer});
     insertMenuItems(*outer, 0, {inner});
-    EXPECT_THROW(insertMenuItems(*inner, 0, {outer}), ArgumentError);
-    EXPECT_THROW(insertMenuItems(*inner, 0, {inner}), ArgumentError);
-    EXPECT_THROW(insertMenuItems(*outer, 0, {entry(MenuKind::Menu)}), ArgumentError);
-    EXPECT_THROW(insertMenuItems(*entry(MenuKind::Normal), 0, {inner}), ArgumentError);
-    EXPECT_THROW(insertMenuItems(*outer, 2, {entry(MenuKind::Normal)}), ArgumentError);
+    EXPECT_THROW(insertMenuItems(*inner, 0, {outer}), CallError);
+    EXPECT_THROW(insertMenuItems(*inner, 0, {inner}), CallError);
+    EXPECT_THROW(insertMenuItems(*outer, 0, {entry(MenuKind::Menu)}), CallError);
+    EXPECT_THROW(insertMenuItems(*entry(MenuKind::Normal), 0, {inner}), CallError);
+    EXPECT_THROW(insertMenuItems(*outer, 2, {entry(MenuKind::Normal)}), CallError);
     EXPECT_EQ(outer->items.size(), 1u);
 }
 
@@ -64,10 +64,10 @@ TEST(MenuModel, AnItemIsInOneMenuAndMenusNestBoundedly) {
     auto second = entry(MenuKind::Menu);
     auto shared = entry(MenuKind::Normal);
     insertMenuItems(*first, 0, {shared});
-    EXPECT_THROW(insertMenuItems(*second, 0, {shared}), ArgumentError);
-    EXPECT_THROW(insertMenuItems(*first, 0, {shared}), ArgumentError);
+    EXPECT_THROW(insertMenuItems(*second, 0, {shared}), CallError);
+    EXPECT_THROW(insertMenuItems(*first, 0, {shared}), CallError);
     auto twice = entry(MenuKind::Normal);
-    EXPECT_THROW(insertMenuItems(*second, 0, {twice, twice}), ArgumentError);
+    EXPECT_THROW(insertMenuItems(*second, 0, {twice, twice}), CallError);
     EXPECT_EQ(removeMenuItem(*first, 0), shared);
     insertMenuItems(*second, 0, {shared});
     EXPECT_EQ(shared->parent, second.get());
@@ -83,10 +83,10 @@ TEST(MenuModel, AnItemIsInOneMenuAndMenusNestBoundedly) {
         insertMenuItems(*bottom, 0, {chain.back()});
         bottom = chain.back().get();
     }
-    EXPECT_THROW(insertMenuItems(*bottom, 0, {entry(MenuKind::Normal)}), ArgumentError);
+    EXPECT_THROW(insertMenuItems(*bottom, 0, {entry(MenuKind::Normal)}), CallError);
     auto tall = entry(MenuKind::Submenu);
     insertMenuItems(*tall, 0, {entry(MenuKind::Normal)});
-    EXPECT_THROW(insertMenuItems(*chain[chain.size() - 2], 0, {tall}), ArgumentError);
+    EXPECT_THROW(insertMenuItems(*chain[chain.size() - 2], 0, {tall}), CallError);
     insertMenuItems(*chain[chain.size() - 3], 0, {tall});
 }
 

@@ -174,8 +174,8 @@ TEST(BaseDirectories, AppFoldersSitInTheSystemsFoldersUnderTheIdentifier) {
     for (const auto& [name, expected] : cases) {
         EXPECT_EQ(baseDirectory(name, "com.zorvel.vimlo", posix, lookup), expected) << name;
     }
-    EXPECT_THROW(baseDirectory("appdata", "com.zorvel.vimlo", posix, lookup), ArgumentError);
-    EXPECT_THROW(baseDirectory("", "com.zorvel.vimlo", posix, lookup), ArgumentError);
+    EXPECT_THROW(baseDirectory("appdata", "com.zorvel.vimlo", posix, lookup), CallError);
+    EXPECT_THROW(baseDirectory("", "com.zorvel.vimlo", posix, lookup), CallError);
 }
 
 TEST(BaseDirectories, WindowsLogsStayInTheLocalFolder) {

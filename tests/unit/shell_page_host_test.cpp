@@ -288,31 +288,50 @@ TEST(PageHost, ACommittedDocumentTakesItsListenersAndRepliesWithIt) {
     fixture.host->navigationStarted();
     EXPECT_EQ(fixture.events.emit("casement://resize", {}, std::nullopt).size(), 1u)
         << "the page is still there until the next document commits";
-    fixture.host->documentCommitted();
+    fixture.host->documentCommitted("casement://localhost/");
     EXPECT_TRUE(fixture.events.emit("casement://resize", {}, std::nullopt).empty());
 }
 
 TEST(PageHost, AChannelReplyReachesOnlyTheDocumentThatSentTheCall) {
     const LocalOrigin windows{OriginStyle::HostPerScheme, false};
+    const std::string local = "http://casement.localhost/";
+    const std::string remote = "https://service.example/app/";
+    enum class When { None, BeforeTheCall, AfterTheCall };
     struct Case {
         const char* what;
-        bool navigates;
+        std::string shown; // the document committed
+        When commit;
+        bool runs;
         int scripts;
     };
-    for (const Case& c : {Case{"answered while the sender shows", false, 1},
-                          Case{"answered after the sender was replaced", true, 0}}) {
+    const Case cases[] = {
+        {"answered while the sender shows", local, When::BeforeTheCall, true, 1},
+        {"answered before any document was committed", "", When::None, true, 1},
+        {"answered after the sender was replaced", remote, When::AfterTheCall, true, 0},
+        // The engine delivered the message after the next document, of another origin,
+        // had replaced its sender: the call does not run at all.
+        {"sent by a document already replaced", remote, When::BeforeTheCall, false, 0},
+        {"sent while a document without an origin shows", "about:blank", When::BeforeTheCall, false,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Fixture fixture(windows);
-        std::vector<std::string> ran;
-        fixture.host->channelMessage(Fixture::channelText("plugin:app|version"),
-                                     "http://casement.localhost/",
-                                     [&](const std::string& script) { ran.push_back(script); });
-        ASSERT_TRUE(fixture.appService->later) << c.what;
-        if (c.navigates) {
-            fixture.host->navigationStarted();
-            fixture.host->documentCommitted();
+        if (c.commit == When::BeforeTheCall) {
+            fixture.host->documentCommitted(c.shown);
         }
-        fixture.appService->later(CallResult::success("1.0.2"));
-        EXPECT_EQ(static_cast<int>(ran.size()), c.scripts) << c.what;
+        std::vector<std::string> ran;
+        fixture.host->channelMessage(Fixture::channelText("plugin:app|version"), local,
+                                     [&](const std::string& script) { ran.push_back(script); });
+        ASSERT_EQ(static_cast<bool>(fixture.appService->later), c.runs);
+        if (c.commit == When::AfterTheCall) {
+            fixture.host->navigationStarted();
+            fixture.host->documentCommitted(c.shown);
+        }
+        if (c.runs) {
+            fixture.appService->later(CallResult::success("1.0.2"));
+        }
+        EXPECT_EQ(static_cast<int>(ran.size()), c.scripts);
     }
 }
 

@@ -67,8 +67,10 @@ wait 300
 focus gained
 wait 300
 message https://$service_host/app/?desktop=1 | {"cmd":"plugin:window|inner_size","callback":17,"error":18,"payload":{},"options":{"headers":{}},"__CASEMENT_INVOKE_KEY__":"$key"}
+message http://casement.localhost/ | {"cmd":"plugin:app|version","callback":45,"error":46,"payload":{},"options":{"headers":{}},"__CASEMENT_INVOKE_KEY__":"$key"}
 navigate https://$service_host/app/?desktop=1
 message http://casement.localhost/ | {"cmd":"plugin:app|version","callback":23,"error":24,"payload":{},"options":{"headers":{}},"__CASEMENT_INVOKE_KEY__":"$key"}
+message https://$service_host/app/?desktop=1 | {"cmd":"plugin:window|inner_size","callback":47,"error":48,"payload":{},"options":{"headers":{}},"__CASEMENT_INVOKE_KEY__":"$key"}
 wait 500
 title A page's own title
 new-window https://$service_host/elsewhere
@@ -266,12 +268,15 @@ done
 expect "the page's own navigation to the service goes ahead" \
   "$(log | grep -e '^navigation' | tail -n 1)" \
   "navigation 7 to https://$service_host/app/?desktop=1 completed"
-# The frame that sent a message decides, not the address the web view shows (the start
-# page for the first, the service's application for the second).
-expect "a remote frame's message-channel call is refused" \
-  "$(log | grep '^ExecuteScript ' | grep -c '_18.*Command plugin:window|inner_size not allowed by ACL' || true)" 1
+# A message-channel call is decided by the document that sent it, and its reply runs in
+# that document only: a message from another origin than the document shown comes from a
+# document already gone (or from a frame, which a reply run in the page cannot reach).
 expect "the start page's message-channel call is answered through its callback" \
-  "$(log | grep '^ExecuteScript ' | grep -cE '_23.*"[0-9]+\.[0-9]+\.[0-9]+"' || true)" 1
+  "$(log | grep '^ExecuteScript ' | grep -cE '_45.*"[0-9]+\.[0-9]+\.[0-9]+"' || true)" 1
+expect "the service's page's message-channel call is refused" \
+  "$(log | grep '^ExecuteScript ' | grep -c '_48.*Command plugin:window|inner_size not allowed by ACL' || true)" 1
+expect "calls from documents that are not shown run nowhere: no reply reaches the page" \
+  "$(log | grep '^ExecuteScript ' | grep -cE '_(17|18|23|24)' || true)" 0
 expect "the full-screen state is read at each change" \
   "$(log | grep '^get_ContainsFullScreenElement')" "get_ContainsFullScreenElement -> 1
 get_ContainsFullScreenElement -> 0"

@@ -206,7 +206,8 @@ void WebkitWebview::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointe
     if (event == WEBKIT_LOAD_STARTED) {
         webview->host_->navigationStarted();
     } else if (event == WEBKIT_LOAD_COMMITTED) {
-        webview->host_->documentCommitted();
+        const char* address = webkit_web_view_get_uri(webview->view_.get());
+        webview->host_->documentCommitted(address ? address : "");
     }
 }
 

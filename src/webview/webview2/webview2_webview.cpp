@@ -525,7 +525,9 @@ void Webview2Webview::onFrameNavigationStarting(ICoreWebView2*,
 }
 
 void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
-    host_->documentCommitted();
+    LPWSTR source = nullptr;
+    const HRESULT read = webview_->get_Source(&source);
+    host_->documentCommitted(takeEngineText(read, source));
 }
 
 void Webview2Webview::onNavigationCompleted(ICoreWebView2*,
