@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ports/window.h"
-#include "window/placement.h"
 
 namespace vimlo {
 

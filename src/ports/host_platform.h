@@ -6,9 +6,9 @@
 
 #include "config/app_config.h"
 #include "ports/desktop.h"
+#include "ports/image_decoder.h"
 #include "ports/main_thread.h"
 #include "ports/rgba_image.h"
-#include "services/image_decoder.h"
 
 namespace vimlo {
 

@@ -14,11 +14,8 @@ std::vector<std::unique_ptr<Service>> builtInServices(AppState& app) {
     services.push_back(makeResourcesService(app));
     services.push_back(makeImageService(app));
     services.push_back(makeMenuService(app));
+    services.push_back(makeChannelService(app));
     return services;
-}
-
-std::unique_ptr<Service> channelService(AppState& app) {
-    return makeChannelService(app);
 }
 
 } // namespace vimlo

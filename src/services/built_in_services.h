@@ -10,10 +10,7 @@ namespace vimlo {
 struct AppState;
 
 // The shell's built-in services in registration order: path, event, window, webview,
-// app, resources, image, menu.
+// app, resources, image, menu, and last the bridge's channel service.
 std::vector<std::unique_ptr<Service>> builtInServices(AppState& app);
-
-// The bridge's channel service, registered after the built-in ones.
-std::unique_ptr<Service> channelService(AppState& app);
 
 } // namespace vimlo

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "ports/rgba_image.h"
-#include "services/resource_table.h"
+#include "shell/resource_table.h"
 
 namespace vimlo {
 

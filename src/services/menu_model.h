@@ -10,7 +10,7 @@
 #include "ports/window.h"
 #include "services/image_resource.h"
 #include "services/menu_accelerator.h"
-#include "services/resource_table.h"
+#include "shell/resource_table.h"
 
 namespace vimlo {
 

@@ -41,10 +41,6 @@ std::optional<std::int64_t> wholeNumber(const nlohmann::json& value, std::int64_
 
 } // namespace
 
-CallError invalidArgument(std::string_view name, std::string_view problem) {
-    return CallError{"invalid args `" + std::string(name) + "`: " + std::string(problem)};
-}
-
 const nlohmann::json& jsonArgs(const Call& call) {
     static const nlohmann::json empty = nlohmann::json::object();
     const auto* args = std::get_if<nlohmann::json>(&call.payload);

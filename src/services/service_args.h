@@ -39,7 +39,4 @@ const nlohmann::json& requiredObject(const nlohmann::json& args, std::string_vie
 // ({"0": 137, "1": 80, ...}).
 std::string bytesFromJson(const nlohmann::json& value, std::string_view name);
 
-// The error of a call whose argument `name` is bad.
-CallError invalidArgument(std::string_view name, std::string_view problem);
-
 } // namespace vimlo

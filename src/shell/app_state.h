@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "ports/desktop.h"
+#include "ports/image_decoder.h"
 #include "ports/main_thread.h"
-#include "services/image_decoder.h"
-#include "services/resource_table.h"
 #include "shell/channel_store.h"
 #include "shell/event_bus.h"
 #include "shell/page_host.h"
+#include "shell/resource_table.h"
 #include "shell/service_registry.h"
 #include "shell/startup_record.h"
 #include "shell/task_pool.h"

@@ -2,6 +2,10 @@
 
 namespace vimlo {
 
+CallError invalidArgument(std::string_view name, std::string_view problem) {
+    return CallError{"invalid args `" + std::string(name) + "`: " + std::string(problem)};
+}
+
 std::string Service::initialise(const nlohmann::json&) {
     return {};
 }

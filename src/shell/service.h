@@ -17,6 +17,9 @@ struct CallError {
     std::string message;
 };
 
+// The error of a call whose argument `name` is bad.
+CallError invalidArgument(std::string_view name, std::string_view problem);
+
 // Answers one call; called exactly once, on the main thread.
 using Responder = std::function<void(CallResult)>;
 

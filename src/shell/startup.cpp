@@ -5,7 +5,6 @@
 #include "access/bridge_key.h"
 #include "platform/fail_fast.h"
 #include "platform/thread_with_stack.h"
-#include "services/built_in_services.h"
 #include "shell/app_state.h"
 #include "shell/page_scripts.h"
 
@@ -35,7 +34,8 @@ void buildStartupRecord(HostPlatform& platform, std::span<const ContentEntry> co
 
 } // namespace
 
-int runHost(HostPlatform& platform, std::span<const ContentEntry> content, int argc, char** argv) {
+int runHost(HostPlatform& platform, std::span<const ContentEntry> content,
+            const ServiceMaker& makeServices, int argc, char** argv) {
     const BridgeKey key = makeBridgeKey();
     if (!key.error.empty()) {
         failRunning(key.error);
@@ -61,11 +61,10 @@ int runHost(HostPlatform& platform, std::span<const ContentEntry> content, int a
     app.loop = loop.get();
     app.desktop = &platform.desktop();
     app.imageDecoder = &platform.imageDecoder();
-    for (auto& service : builtInServices(app)) {
+    for (auto& service : makeServices(app)) {
         app.services.add(std::move(service));
     }
     app.arguments.assign(argv, argv + argc);
-    app.services.add(channelService(app));
     for (const auto& service : app.services.all()) {
         const auto settings = record->config.serviceSettings.find(std::string(service->name()));
         const std::string error = service->initialise(

@@ -6,21 +6,9 @@
 #include <span>
 
 #include "config/window_settings.h"
+#include "ports/window.h"
 
 namespace vimlo {
-
-// A rectangle in physical pixels.
-struct PixelRect {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-
-    bool contains(std::int32_t px, std::int32_t py) const {
-        return px >= x && py >= y && px < x + width && py < y + height;
-    }
-    bool operator==(const PixelRect&) const = default;
-};
 
 struct Monitor {
     PixelRect bounds;

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "access/bridge_names.h"
 #include "access/gate.h"
 #include "services_fixture.h"
 
@@ -40,8 +41,11 @@ TEST(AccessGrant, EveryGrantedCommandOfARegisteredServiceIsImplemented) {
             << " has no such command";
     }
     // Every registered service is granted something, so none escapes the check above under
-    // a name the grant does not use.
+    // a name the grant does not use. The channel fetch alone passes the gate without a grant.
     for (const auto& service : services.app.services.all()) {
+        if (service->name() == channelServiceName) {
+            continue;
+        }
         EXPECT_TRUE(servicesGranted.contains(std::string(service->name())))
             << "nothing granted to " << service->name();
     }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "services/resource_table.h"
+#include "shell/resource_table.h"
 #include "services_fixture.h"
 
 namespace vimlo {

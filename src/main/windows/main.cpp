@@ -12,6 +12,7 @@
 #include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
+#include "services/built_in_services.h"
 #include "shell/startup.h"
 #include "window/win32/dpi_awareness.h"
 
@@ -56,6 +57,6 @@ int main() {
     }
     argv.push_back(nullptr);
     vimlo::WindowsPlatform platform(testInstallMode());
-    return vimlo::runHost(platform, vimlo::compiledContent(), static_cast<int>(arguments.size()),
-                          argv.data());
+    return vimlo::runHost(platform, vimlo::compiledContent(), vimlo::builtInServices,
+                          static_cast<int>(arguments.size()), argv.data());
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/win32/wide_text.h"
 
@@ -30,12 +31,17 @@ class FileHandle {
 } // namespace
 
 FileRead readRegularFile(const std::string& utf8Path, std::size_t limit) {
-    // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open; others may go on writing.
-    const FileHandle file(CreateFileW(widen(utf8Path).c_str(), GENERIC_READ,
+    // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open; others may go on writing.
+    const std::wstring path = widen(utf8Path);
+    const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
-        return {FileRead::Status::Unreadable, {}};
+        // Only to name the problem: a folder is not a file to read.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return {folder ? FileRead::Status::NotRegular : FileRead::Status::Unreadable, {}};
     }
     BY_HANDLE_FILE_INFORMATION information{};
     if (GetFileType(file.get()) != FILE_TYPE_DISK ||

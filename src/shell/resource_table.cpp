@@ -1,6 +1,6 @@
-#include "services/resource_table.h"
+#include "shell/resource_table.h"
 
-#include "services/service_args.h"
+#include "shell/service.h"
 
 namespace vimlo {
 
