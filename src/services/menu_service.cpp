@@ -447,7 +447,7 @@ class MenuService final : public CommandTableService {
     // The window named by "window", or the caller's.
     Window& windowArg(const Call& call) const {
         const std::string label = optionalText(call, "window").value_or(call.windowLabel);
-        HostWindow* open = app_.windows.find(label);
+        OpenWindow* open = app_.windows.find(label);
         if (!open) {
             throw invalidArgument("window", "no window labelled \"" + label + "\"");
         }

@@ -116,7 +116,7 @@ class WindowService final : public CommandTableService {
     void query(std::string_view command, std::function<nlohmann::json(Window&)> read) {
         add(command, [this, read = std::move(read)](const Call& call) {
             const std::string label = optionalText(call, "label").value_or(call.windowLabel);
-            HostWindow* open = app_.windows.find(label);
+            OpenWindow* open = app_.windows.find(label);
             if (!open) {
                 throw invalidArgument("label", "no window labelled \"" + label + "\"");
             }

@@ -18,7 +18,7 @@ constexpr std::size_t startupStackBytes = 8 * 1024 * 1024;
 }
 
 // Builds the start-up record; runs on the dedicated start-up thread.
-void buildStartupRecord(HostPlatform& platform, std::span<const ContentEntry> content,
+void buildStartupRecord(Backend& backend, std::span<const ContentEntry> content,
                         std::optional<StartupRecord>& record) {
     AppConfigResult built = buildAppConfig();
     if (!built.config) {
@@ -28,39 +28,38 @@ void buildStartupRecord(HostPlatform& platform, std::span<const ContentEntry> co
     PackageInfo package{config.applicationName, config.version, config.packageName, config.authors,
                         config.description};
     record.emplace(StartupRecord{std::move(config), ContentStore(content),
-                                 platform.makeDefaultWindowIcon(), compiledAccessList(),
+                                 backend.makeDefaultWindowIcon(), compiledAccessList(),
                                  std::move(package)});
 }
 
 } // namespace
 
-int runHost(HostPlatform& platform, std::span<const ContentEntry> content,
+int runHost(Backend& backend, std::span<const ContentEntry> content,
             const ServiceMaker& makeServices, int argc, char** argv) {
     const BridgeKey key = makeBridgeKey();
     if (!key.error.empty()) {
         failRunning(key.error);
     }
-    std::string invokeScript = renderInvokeScript(platform.osName(), key.key);
+    std::string invokeScript = renderInvokeScript(backend.osName(), key.key);
 
     std::optional<StartupRecord> record;
     const std::string threadError =
         runOnThreadWithStack(startupStackBytes, "casement-startup",
-                             [&] { buildStartupRecord(platform, content, record); });
+                             [&] { buildStartupRecord(backend, content, record); });
     if (!threadError.empty()) {
         failFast("unable to create thread with 8MiB stack: " + threadError);
     }
 
-    if (const std::string error = platform.applyRuntimeInstallMode(record->config);
-        !error.empty()) {
+    if (const std::string error = backend.applyRuntimeInstallMode(record->config); !error.empty()) {
         failFast(error);
     }
     // The loop outlives the application state: the task pool's workers, joined when the
     // state goes, may still post their answers to it.
-    std::unique_ptr<EventLoop> loop = platform.createEventLoop();
-    AppState app(*record, key.key, std::move(invokeScript), platform.osName());
+    std::unique_ptr<EventLoop> loop = backend.createEventLoop();
+    AppState app(*record, key.key, std::move(invokeScript), backend.osName());
     app.loop = loop.get();
-    app.desktop = &platform.desktop();
-    app.imageDecoder = &platform.imageDecoder();
+    app.desktop = &backend.desktop();
+    app.imageDecoder = &backend.imageDecoder();
     for (auto& service : makeServices(app)) {
         app.services.add(std::move(service));
     }
@@ -79,7 +78,7 @@ int runHost(HostPlatform& platform, std::span<const ContentEntry> content,
             if (!settings.create) {
                 continue;
             }
-            if (const std::string error = platform.createWindow(app, settings); !error.empty()) {
+            if (const std::string error = backend.createWindow(app, settings); !error.empty()) {
                 failFast("Failed to setup app: " + error);
             }
         }

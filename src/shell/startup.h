@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/content_store.h"
-#include "ports/host_platform.h"
+#include "ports/backend.h"
 #include "shell/service.h"
 
 namespace vimlo {
@@ -18,7 +18,7 @@ using ServiceMaker = std::function<std::vector<std::unique_ptr<Service>>(AppStat
 
 // The program: start-up in its fixed order, the run loop, and the exit code. Fatal
 // errors end the process inside, by fail-fast. `content` is the compiled-in page folder.
-int runHost(HostPlatform& platform, std::span<const ContentEntry> content,
+int runHost(Backend& backend, std::span<const ContentEntry> content,
             const ServiceMaker& makeServices, int argc, char** argv);
 
 } // namespace vimlo

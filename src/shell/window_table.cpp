@@ -4,7 +4,7 @@
 
 namespace vimlo {
 
-void WindowTable::add(std::unique_ptr<HostWindow> window) {
+void WindowTable::add(std::unique_ptr<OpenWindow> window) {
     windows_.push_back(std::move(window));
 }
 
@@ -13,7 +13,7 @@ bool WindowTable::remove(const std::string& label) {
     return windows_.empty();
 }
 
-HostWindow* WindowTable::find(const std::string& label) const {
+OpenWindow* WindowTable::find(const std::string& label) const {
     const auto found = std::find_if(windows_.begin(), windows_.end(), [&](const auto& window) {
         return window->window().label() == label;
     });

@@ -10,9 +10,9 @@
 namespace vimlo {
 
 // A window together with the web view inside it.
-class HostWindow {
+class OpenWindow {
   public:
-    virtual ~HostWindow() = default;
+    virtual ~OpenWindow() = default;
     virtual Window& window() = 0;
     virtual Webview& webview() = 0;
 };
@@ -20,16 +20,16 @@ class HostWindow {
 // The open windows, in the order they were made. Used on the main thread only.
 class WindowTable {
   public:
-    void add(std::unique_ptr<HostWindow> window);
+    void add(std::unique_ptr<OpenWindow> window);
     // Forgets the window; returns true when no window is left.
     bool remove(const std::string& label);
-    HostWindow* find(const std::string& label) const;
+    OpenWindow* find(const std::string& label) const;
     // The web view labelled `label`, or nullptr.
     Webview* findWebview(const std::string& label) const;
-    const std::vector<std::unique_ptr<HostWindow>>& all() const { return windows_; }
+    const std::vector<std::unique_ptr<OpenWindow>>& all() const { return windows_; }
 
   private:
-    std::vector<std::unique_ptr<HostWindow>> windows_;
+    std::vector<std::unique_ptr<OpenWindow>> windows_;
 };
 
 } // namespace vimlo

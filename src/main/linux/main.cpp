@@ -1,11 +1,11 @@
 #include "content/content_store.h"
-#include "main/linux/linux_platform.h"
+#include "main/linux/linux_backend.h"
 #include "platform/fatal_handlers.h"
 #include "services/built_in_services.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
     vimlo::installFatalHandlers();
-    vimlo::LinuxPlatform platform;
-    return vimlo::runHost(platform, vimlo::compiledContent(), vimlo::builtInServices, argc, argv);
+    vimlo::LinuxBackend backend;
+    return vimlo::runHost(backend, vimlo::compiledContent(), vimlo::builtInServices, argc, argv);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/content_store.h"
-#include "main/windows/windows_platform.h"
+#include "main/windows/windows_backend.h"
 #include "platform/fail_fast.h"
 #include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
@@ -56,7 +56,7 @@ int main() {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    vimlo::WindowsPlatform platform(testInstallMode());
-    return vimlo::runHost(platform, vimlo::compiledContent(), vimlo::builtInServices,
+    vimlo::WindowsBackend backend(testInstallMode());
+    return vimlo::runHost(backend, vimlo::compiledContent(), vimlo::builtInServices,
                           static_cast<int>(arguments.size()), argv.data());
 }

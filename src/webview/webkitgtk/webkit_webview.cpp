@@ -34,8 +34,8 @@ std::vector<std::string> droppedPaths(GtkSelectionData* data) {
 } // namespace
 
 WebkitWebview::WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* context,
-                             const WindowSettings& settings, WebviewWindowHooks hooks)
-    : host_(std::move(host)), hooks_(std::move(hooks)),
+                             const WindowSettings& settings, WebkitWebviewCallbacks callbacks)
+    : host_(std::move(host)), callbacks_(std::move(callbacks)),
       contentManager_(webkit_user_content_manager_new()) {
     WebKitUserContentManager* manager = contentManager_.get();
     webkit_user_content_manager_register_script_message_handler(manager, "ipc");
@@ -192,12 +192,12 @@ void WebkitWebview::onClose(WebKitWebView*, gpointer self) {
 }
 
 gboolean WebkitWebview::onEnterFullscreen(WebKitWebView*, gpointer self) {
-    static_cast<WebkitWebview*>(self)->hooks_.fullscreenChanged(true);
+    static_cast<WebkitWebview*>(self)->callbacks_.fullscreenChanged(true);
     return FALSE;
 }
 
 gboolean WebkitWebview::onLeaveFullscreen(WebKitWebView*, gpointer self) {
-    static_cast<WebkitWebview*>(self)->hooks_.fullscreenChanged(false);
+    static_cast<WebkitWebview*>(self)->callbacks_.fullscreenChanged(false);
     return FALSE;
 }
 

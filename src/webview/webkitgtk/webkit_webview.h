@@ -19,7 +19,7 @@ namespace vimlo {
 inline constexpr LocalOrigin webkitOrigin{OriginStyle::CustomScheme, false};
 
 // What the web view tells its window.
-struct WebviewWindowHooks {
+struct WebkitWebviewCallbacks {
     std::function<void(bool)> fullscreenChanged;
 };
 
@@ -28,7 +28,7 @@ struct WebviewWindowHooks {
 class WebkitWebview final : public Webview {
   public:
     WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* context,
-                  const WindowSettings& settings, WebviewWindowHooks hooks);
+                  const WindowSettings& settings, WebkitWebviewCallbacks callbacks);
     ~WebkitWebview() override;
     WebkitWebview(const WebkitWebview&) = delete;
     WebkitWebview& operator=(const WebkitWebview&) = delete;
@@ -66,7 +66,7 @@ class WebkitWebview final : public Webview {
     static void onDestroy(GtkWidget*, gpointer self);
 
     std::unique_ptr<PageHost> host_;
-    WebviewWindowHooks hooks_;
+    WebkitWebviewCallbacks callbacks_;
     GObjectPtr<WebKitUserContentManager> contentManager_;
     GObjectPtr<WebKitWebView> view_;
     bool alive_ = true;

@@ -40,8 +40,8 @@ void EngineRequest::finish(const HttpResponse& response) const {
 }
 
 Webview2Webview::Webview2Webview(std::unique_ptr<PageHost> host, MainThread& mainThread,
-                                 ICoreWebView2Environment* environment, Webview2Hooks hooks)
-    : host_(std::move(host)), mainThread_(mainThread), hooks_(std::move(hooks)),
+                                 ICoreWebView2Environment* environment, Webview2Callbacks callbacks)
+    : host_(std::move(host)), mainThread_(mainThread), callbacks_(std::move(callbacks)),
       environment_(ComPtr<ICoreWebView2Environment>::share(environment)) {}
 
 Webview2Webview::~Webview2Webview() {
@@ -55,9 +55,9 @@ Webview2WebviewResult Webview2Webview::create(std::unique_ptr<PageHost> host,
                                               MainThread& mainThread,
                                               ICoreWebView2Environment* environment, HWND parent,
                                               const WindowSettings& settings, Theme theme,
-                                              Webview2Hooks hooks) {
+                                              Webview2Callbacks callbacks) {
     std::unique_ptr<Webview2Webview> webview(
-        new Webview2Webview(std::move(host), mainThread, environment, std::move(hooks)));
+        new Webview2Webview(std::move(host), mainThread, environment, std::move(callbacks)));
     if (std::string error = webview->make(parent, settings, theme); !error.empty()) {
         return {nullptr, std::move(error)};
     }
@@ -541,20 +541,20 @@ void Webview2Webview::onNavigationCompleted(ICoreWebView2*,
 void Webview2Webview::onFullscreenChanged(ICoreWebView2*, IUnknown*) {
     BOOL contains = FALSE;
     if (alive_ && SUCCEEDED(webview_->get_ContainsFullScreenElement(&contains)) &&
-        hooks_.fullscreenChanged) {
-        hooks_.fullscreenChanged(contains != FALSE);
+        callbacks_.fullscreenChanged) {
+        callbacks_.fullscreenChanged(contains != FALSE);
     }
 }
 
 void Webview2Webview::onGotFocus(ICoreWebView2Controller*, IUnknown*) {
-    if (hooks_.focused) {
-        hooks_.focused();
+    if (callbacks_.focused) {
+        callbacks_.focused();
     }
 }
 
 void Webview2Webview::onLostFocus(ICoreWebView2Controller*, IUnknown*) {
-    if (hooks_.blurred) {
-        hooks_.blurred();
+    if (callbacks_.blurred) {
+        callbacks_.blurred();
     }
 }
 
@@ -565,7 +565,7 @@ void Webview2Webview::onAcceleratorKey(ICoreWebView2Controller*,
     COREWEBVIEW2_KEY_EVENT_KIND kind = COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP;
     UINT virtualKey = 0;
     INT lParam = 0;
-    if (!hooks_.shortcutKey || FAILED(event->get_KeyEventKind(&kind)) ||
+    if (!callbacks_.shortcutKey || FAILED(event->get_KeyEventKind(&kind)) ||
         FAILED(event->get_VirtualKey(&virtualKey)) || FAILED(event->get_KeyEventLParam(&lParam))) {
         return;
     }
@@ -578,7 +578,7 @@ void Webview2Webview::onAcceleratorKey(ICoreWebView2Controller*,
     key.message = kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN ? WM_KEYDOWN : WM_SYSKEYDOWN;
     key.wParam = virtualKey;
     key.lParam = lParam;
-    if (hooks_.shortcutKey(key)) {
+    if (callbacks_.shortcutKey(key)) {
         event->put_Handled(TRUE);
     }
 }

@@ -15,13 +15,13 @@
 #include "ports/predefined_action.h"
 #include "ports/webview.h"
 #include "shell/page_host.h"
-#include "webview/webview2/host_child_window.h"
 #include "webview/webview2/webview2_abi.h"
+#include "webview/webview2/webview2_parent_window.h"
 
 namespace vimlo {
 
 // What the web view tells its window.
-struct Webview2Hooks {
+struct Webview2Callbacks {
     std::function<void(bool fullscreen)> fullscreenChanged;
     std::function<void()> focused;
     std::function<void()> blurred;
@@ -55,7 +55,7 @@ class Webview2Webview final : public Webview {
     static Webview2WebviewResult create(std::unique_ptr<PageHost> host, MainThread& mainThread,
                                         ICoreWebView2Environment* environment, HWND parent,
                                         const WindowSettings& settings, Theme theme,
-                                        Webview2Hooks hooks);
+                                        Webview2Callbacks callbacks);
     ~Webview2Webview() override;
     Webview2Webview(const Webview2Webview&) = delete;
     Webview2Webview& operator=(const Webview2Webview&) = delete;
@@ -77,7 +77,7 @@ class Webview2Webview final : public Webview {
 
   private:
     Webview2Webview(std::unique_ptr<PageHost> host, MainThread& mainThread,
-                    ICoreWebView2Environment* environment, Webview2Hooks hooks);
+                    ICoreWebView2Environment* environment, Webview2Callbacks callbacks);
     std::string make(HWND parent, const WindowSettings& settings, Theme theme);
     std::string createController(bool incognito);
     void preferColorScheme(Theme theme);
@@ -107,9 +107,9 @@ class Webview2Webview final : public Webview {
 
     std::unique_ptr<PageHost> host_;
     MainThread& mainThread_;
-    Webview2Hooks hooks_;
+    Webview2Callbacks callbacks_;
     ComPtr<ICoreWebView2Environment> environment_;
-    HostChildWindow hostWindow_;
+    Webview2ParentWindow hostWindow_;
     ComPtr<ICoreWebView2Controller> controller_;
     ComPtr<ICoreWebView2> webview_;
     ComPtr<IDropTarget> dropTarget_;

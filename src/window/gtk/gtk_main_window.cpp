@@ -24,8 +24,8 @@ std::vector<Monitor> placementMonitors(std::size_t& primary) {
 } // namespace
 
 GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
-                             WindowEvents& events, Hooks hooks)
-    : settings_(settings), events_(events), hooks_(std::move(hooks)),
+                             WindowEvents& events, Callbacks callbacks)
+    : settings_(settings), events_(events), callbacks_(std::move(callbacks)),
       window_(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
       toolkitSettings_(gtk_widget_get_settings(GTK_WIDGET(window_))) {
     gtk_window_set_title(window_, settings_.title.value_or(defaultWindowTitle).c_str());
@@ -63,10 +63,10 @@ GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional
     accelerators_ = gtk_accel_group_new();
     gtk_window_add_accel_group(window_, accelerators_);
     g_object_unref(accelerators_); // the window holds it
-    menuActions_ = {[this](const MenuEntry& entry) { hooks_.menuItem(entry); },
+    menuActions_ = {[this](const MenuEntry& entry) { callbacks_.menuItem(entry); },
                     [this](const MenuEntry& entry) {
                         if (!runWindowAction(*this, entry)) {
-                            hooks_.predefined(entry.action);
+                            callbacks_.predefined(entry.action);
                         }
                     }};
     events_.startsWithTheme(currentTheme());
@@ -354,7 +354,7 @@ void GtkMainWindow::onDestroy(GtkWidget*, gpointer self) {
     auto* window = static_cast<GtkMainWindow*>(self);
     window->destroyed_ = true;
     window->events_.destroyed();
-    window->hooks_.destroyed();
+    window->callbacks_.destroyed();
 }
 
 gboolean GtkMainWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {

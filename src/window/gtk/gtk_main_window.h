@@ -20,7 +20,7 @@ namespace vimlo {
 // A top-level GtkWindow made from WindowSettings, placed by the core's placement rules.
 class GtkMainWindow final : public Window {
   public:
-    struct Hooks {
+    struct Callbacks {
         std::function<void()> destroyed;
         // A page's menu item was activated.
         std::function<void(const MenuEntry&)> menuItem;
@@ -30,7 +30,7 @@ class GtkMainWindow final : public Window {
 
     // `events` hears what happens to the window and outlives it.
     GtkMainWindow(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
-                  WindowEvents& events, Hooks hooks);
+                  WindowEvents& events, Callbacks callbacks);
     ~GtkMainWindow() override;
     GtkMainWindow(const GtkMainWindow&) = delete;
     GtkMainWindow& operator=(const GtkMainWindow&) = delete;
@@ -84,7 +84,7 @@ class GtkMainWindow final : public Window {
 
     WindowSettings settings_;
     WindowEvents& events_;
-    Hooks hooks_;
+    Callbacks callbacks_;
     GtkWindow* window_ = nullptr;
     // The screen's toolkit settings, which outlive the window; they tell the theme.
     GtkSettings* toolkitSettings_ = nullptr;

@@ -44,7 +44,7 @@ SIZE outerSize(std::int32_t width, std::int32_t height, double scaleFactor) {
 
 } // namespace
 
-Win32Window::Win32Window(const WindowSettings& settings, WindowCallbacks callbacks)
+Win32Window::Win32Window(const WindowSettings& settings, Win32WindowCallbacks callbacks)
     : settings_(settings), callbacks_(std::move(callbacks)) {}
 
 Win32Window::~Win32Window() {
@@ -56,7 +56,7 @@ Win32Window::~Win32Window() {
 
 Win32WindowResult Win32Window::create(const WindowSettings& settings,
                                       const std::optional<RgbaImage>& icon,
-                                      WindowCallbacks callbacks) {
+                                      Win32WindowCallbacks callbacks) {
     declarePerMonitorDpiAwareness();
     if (!registerWindowClass(&Win32Window::procedure)) {
         return {nullptr, systemErrorText("RegisterClassExW")};
@@ -259,21 +259,23 @@ void Win32Window::followSystemTheme() {
     }
 }
 
-Win32WindowView::Win32WindowView(Win32Window& window, MainThread& mainThread, WindowMenuHooks hooks)
-    : window_(window), mainThread_(mainThread), hooks_(std::move(hooks)),
+Win32MainWindow::Win32MainWindow(Win32Window& window, MainThread& mainThread,
+                                 Win32MenuCallbacks menuCallbacks)
+    : window_(window), mainThread_(mainThread), menuCallbacks_(std::move(menuCallbacks)),
       menus_(std::make_shared<WindowMenus>(
-          window.handle(), MenuActions{[this](const MenuEntry& item) { hooks_.activated(item); },
-                                       [this](const MenuEntry& item) {
-                                           if (!runWindowAction(*this, item)) {
-                                               hooks_.predefined(item.action);
-                                           }
-                                       }})) {}
+          window.handle(),
+          MenuActions{[this](const MenuEntry& item) { menuCallbacks_.activated(item); },
+                      [this](const MenuEntry& item) {
+                          if (!runWindowAction(*this, item)) {
+                              menuCallbacks_.predefined(item.action);
+                          }
+                      }})) {}
 
-bool Win32WindowView::handleCommand(WPARAM wParam, LPARAM lParam) {
+bool Win32MainWindow::handleCommand(WPARAM wParam, LPARAM lParam) {
     return menus_->handleCommand(wParam, lParam);
 }
 
-void Win32WindowView::popupMenu(std::shared_ptr<MenuEntry> menu,
+void Win32MainWindow::popupMenu(std::shared_ptr<MenuEntry> menu,
                                 std::optional<PhysicalPosition> at) {
     std::optional<POINT> point;
     if (at) {
@@ -286,19 +288,19 @@ void Win32WindowView::popupMenu(std::shared_ptr<MenuEntry> menu,
     });
 }
 
-void Win32WindowView::minimize() {
+void Win32MainWindow::minimize() {
     if (window_.handle() != nullptr) {
         ShowWindow(window_.handle(), SW_MINIMIZE);
     }
 }
 
-void Win32WindowView::requestClose() {
+void Win32MainWindow::requestClose() {
     if (window_.handle() != nullptr) {
         PostMessageW(window_.handle(), WM_CLOSE, 0, 0);
     }
 }
 
-void Win32WindowView::showAbout(const AboutMetadata& about) {
+void Win32MainWindow::showAbout(const AboutMetadata& about) {
     std::string text = about.name.value_or("");
     for (const auto* line : {&about.version, &about.comments, &about.copyright, &about.website}) {
         if (*line) {
@@ -312,7 +314,7 @@ void Win32WindowView::showAbout(const AboutMetadata& about) {
     MessageBoxW(window_.handle(), widen(text).c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
-PhysicalPosition Win32WindowView::innerPosition() const {
+PhysicalPosition Win32MainWindow::innerPosition() const {
     POINT origin{0, 0};
     if (window_.handle() != nullptr) {
         ClientToScreen(window_.handle(), &origin);
@@ -320,7 +322,7 @@ PhysicalPosition Win32WindowView::innerPosition() const {
     return {origin.x, origin.y};
 }
 
-PhysicalPosition Win32WindowView::outerPosition() const {
+PhysicalPosition Win32MainWindow::outerPosition() const {
     RECT outer{};
     if (window_.handle() != nullptr) {
         GetWindowRect(window_.handle(), &outer);
@@ -328,7 +330,7 @@ PhysicalPosition Win32WindowView::outerPosition() const {
     return {outer.left, outer.top};
 }
 
-PhysicalSize Win32WindowView::innerSize() const {
+PhysicalSize Win32MainWindow::innerSize() const {
     RECT client{};
     if (window_.handle() != nullptr) {
         GetClientRect(window_.handle(), &client);
@@ -337,7 +339,7 @@ PhysicalSize Win32WindowView::innerSize() const {
             static_cast<std::uint32_t>(client.bottom - client.top)};
 }
 
-PhysicalSize Win32WindowView::outerSize() const {
+PhysicalSize Win32MainWindow::outerSize() const {
     RECT outer{};
     if (window_.handle() != nullptr) {
         GetWindowRect(window_.handle(), &outer);
@@ -346,7 +348,7 @@ PhysicalSize Win32WindowView::outerSize() const {
             static_cast<std::uint32_t>(outer.bottom - outer.top)};
 }
 
-std::string Win32WindowView::title() const {
+std::string Win32MainWindow::title() const {
     if (window_.handle() == nullptr) {
         return {};
     }
@@ -356,23 +358,23 @@ std::string Win32WindowView::title() const {
     return narrow(text);
 }
 
-bool Win32WindowView::isMaximized() const {
+bool Win32MainWindow::isMaximized() const {
     return window_.handle() != nullptr && IsZoomed(window_.handle());
 }
 
-bool Win32WindowView::isMinimized() const {
+bool Win32MainWindow::isMinimized() const {
     return window_.handle() != nullptr && IsIconic(window_.handle());
 }
 
-bool Win32WindowView::isFocused() const {
+bool Win32MainWindow::isFocused() const {
     return window_.handle() != nullptr && GetForegroundWindow() == window_.handle();
 }
 
-bool Win32WindowView::isVisible() const {
+bool Win32MainWindow::isVisible() const {
     return window_.handle() != nullptr && IsWindowVisible(window_.handle());
 }
 
-bool Win32WindowView::isClosable() const {
+bool Win32MainWindow::isClosable() const {
     if (window_.handle() == nullptr) {
         return false;
     }
@@ -384,26 +386,26 @@ bool Win32WindowView::isClosable() const {
     return state != static_cast<UINT>(-1) && (state & (MF_DISABLED | MF_GRAYED)) == 0;
 }
 
-bool Win32WindowView::isEnabled() const {
+bool Win32MainWindow::isEnabled() const {
     return window_.handle() != nullptr && IsWindowEnabled(window_.handle());
 }
 
-bool Win32WindowView::isAlwaysOnTop() const {
+bool Win32MainWindow::isAlwaysOnTop() const {
     return window_.handle() != nullptr &&
            (GetWindowLongPtrW(window_.handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
-std::string Win32WindowView::theme() const {
+std::string Win32MainWindow::theme() const {
     return window_.theme() == Theme::Dark ? "dark" : "light";
 }
 
-void Win32WindowView::toggleMaximize() {
+void Win32MainWindow::toggleMaximize() {
     if (window_.handle() != nullptr) {
         ShowWindow(window_.handle(), IsZoomed(window_.handle()) ? SW_RESTORE : SW_MAXIMIZE);
     }
 }
 
-bool Win32WindowView::hasStyle(LONG_PTR flag) const {
+bool Win32MainWindow::hasStyle(LONG_PTR flag) const {
     return window_.handle() != nullptr &&
            (GetWindowLongPtrW(window_.handle(), GWL_STYLE) & flag) == flag;
 }

@@ -18,7 +18,7 @@
 namespace vimlo {
 
 // What the window reports to the shell. Sizes and positions are physical pixels.
-struct WindowCallbacks {
+struct Win32WindowCallbacks {
     std::function<void(std::int32_t width, std::int32_t height)> resized; // client area
     std::function<void(std::int32_t x, std::int32_t y)> moved;            // outer top-left
     std::function<void()> focused;
@@ -47,7 +47,7 @@ class Win32Window {
     // Makes, shows and (with `focus`) activates the window. `icon` is used when given.
     static Win32WindowResult create(const WindowSettings& settings,
                                     const std::optional<RgbaImage>& icon,
-                                    WindowCallbacks callbacks);
+                                    Win32WindowCallbacks callbacks);
 
     ~Win32Window();
     Win32Window(const Win32Window&) = delete;
@@ -65,7 +65,7 @@ class Win32Window {
     void setFullscreen(bool fullscreen);
 
   private:
-    Win32Window(const WindowSettings& settings, WindowCallbacks callbacks);
+    Win32Window(const WindowSettings& settings, Win32WindowCallbacks callbacks);
 
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -73,7 +73,7 @@ class Win32Window {
     void followSystemTheme();
 
     WindowSettings settings_;
-    WindowCallbacks callbacks_;
+    Win32WindowCallbacks callbacks_;
     HWND window_ = nullptr;
     ScopedIcon icon_;
     Theme theme_ = Theme::Light;
@@ -84,16 +84,16 @@ class Win32Window {
 
 // What the window's menu items ask of its owner: page items are reported, and the
 // predefined actions that are not the window's own (Quit, the editing commands) are run.
-struct WindowMenuHooks {
+struct Win32MenuCallbacks {
     std::function<void(const MenuEntry& item)> activated;
     std::function<void(PredefinedAction action)> predefined;
 };
 
 // The window as the host's services see it: live values read from the system (physical
 // pixels), and its native menus. Once the window is gone the values are empty.
-class Win32WindowView final : public Window {
+class Win32MainWindow final : public Window {
   public:
-    Win32WindowView(Win32Window& window, MainThread& mainThread, WindowMenuHooks hooks);
+    Win32MainWindow(Win32Window& window, MainThread& mainThread, Win32MenuCallbacks menuCallbacks);
 
     // The window's WM_COMMAND: true when it was a menu item of the window's bar.
     bool handleCommand(WPARAM wParam, LPARAM lParam);
@@ -136,7 +136,7 @@ class Win32WindowView final : public Window {
 
     Win32Window& window_;
     MainThread& mainThread_;
-    WindowMenuHooks hooks_;
+    Win32MenuCallbacks menuCallbacks_;
     std::shared_ptr<WindowMenus> menus_;
 };
 

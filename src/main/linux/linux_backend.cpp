@@ -1,4 +1,4 @@
-#include "main/linux/linux_platform.h"
+#include "main/linux/linux_backend.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,21 +15,21 @@ namespace vimlo {
 namespace {
 
 // The window and its web view, as the window table holds them.
-class LinuxHostWindow final : public HostWindow {
+class LinuxOpenWindow final : public OpenWindow {
   public:
-    LinuxHostWindow(LinuxPlatform& platform, std::unique_ptr<WindowEvents> events,
+    LinuxOpenWindow(LinuxBackend& backend, std::unique_ptr<WindowEvents> events,
                     std::unique_ptr<GtkMainWindow> window, std::unique_ptr<WebkitWebview> webview)
-        : platform_(platform), events_(std::move(events)), window_(std::move(window)),
+        : backend_(backend), events_(std::move(events)), window_(std::move(window)),
           webview_(std::move(webview)) {}
-    ~LinuxHostWindow() override { platform_.forgetWebview(webview_->view()); }
-    LinuxHostWindow(const LinuxHostWindow&) = delete;
-    LinuxHostWindow& operator=(const LinuxHostWindow&) = delete;
+    ~LinuxOpenWindow() override { backend_.forgetWebview(webview_->view()); }
+    LinuxOpenWindow(const LinuxOpenWindow&) = delete;
+    LinuxOpenWindow& operator=(const LinuxOpenWindow&) = delete;
 
     Window& window() override { return *window_; }
     Webview& webview() override { return *webview_; }
 
   private:
-    LinuxPlatform& platform_;
+    LinuxBackend& backend_;
     std::unique_ptr<WindowEvents> events_;
     std::unique_ptr<GtkMainWindow> window_;
     std::unique_ptr<WebkitWebview> webview_;
@@ -37,7 +37,7 @@ class LinuxHostWindow final : public HostWindow {
 
 } // namespace
 
-std::optional<RgbaImage> LinuxPlatform::makeDefaultWindowIcon() {
+std::optional<RgbaImage> LinuxBackend::makeDefaultWindowIcon() {
     GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
         embedded::icon256Png.data(), static_cast<gssize>(embedded::icon256Png.size()), nullptr));
     GObjectPtr<GdkPixbuf> decoded(gdk_pixbuf_new_from_stream(stream.get(), nullptr, nullptr));
@@ -59,11 +59,11 @@ std::optional<RgbaImage> LinuxPlatform::makeDefaultWindowIcon() {
     return image;
 }
 
-std::unique_ptr<EventLoop> LinuxPlatform::createEventLoop() {
+std::unique_ptr<EventLoop> LinuxBackend::createEventLoop() {
     return std::make_unique<GtkEventLoop>();
 }
 
-std::string LinuxPlatform::createWindow(AppState& app, const WindowSettings& settings) {
+std::string LinuxBackend::createWindow(AppState& app, const WindowSettings& settings) {
     const AppConfig& config = app.record.config;
     std::string profileFolder;
     if (settings.dataDirectory && g_path_is_absolute(settings.dataDirectory->c_str())) {
@@ -88,7 +88,7 @@ std::string LinuxPlatform::createWindow(AppState& app, const WindowSettings& set
     // Editing items act on the web view, which is made after its window.
     auto editTarget = std::make_shared<WebkitWebview*>(nullptr);
     auto events = app.makeWindowEvents(label);
-    GtkMainWindow::Hooks hooks{
+    GtkMainWindow::Callbacks callbacks{
         [&app, label] { app.windowDestroyed(label); },
         [&app](const MenuEntry& item) { app.emit(page_events::menuEvent, item.id); },
         [&app, editTarget](PredefinedAction action) {
@@ -98,18 +98,20 @@ std::string LinuxPlatform::createWindow(AppState& app, const WindowSettings& set
                 (*editTarget)->runEditingCommand(action);
             }
         }};
-    auto window = std::make_unique<GtkMainWindow>(settings, app.record.defaultIcon, *events, hooks);
+    auto window =
+        std::make_unique<GtkMainWindow>(settings, app.record.defaultIcon, *events, callbacks);
     GtkMainWindow* windowRef = window.get();
     auto webview = std::make_unique<WebkitWebview>(
         app.makePageHost(settings, webkitOrigin, "window.webkit.messageHandlers.ipc.postMessage"),
-        context, settings,
-        WebviewWindowHooks{[windowRef](bool fullscreen) { windowRef->setFullscreen(fullscreen); }});
+        context, settings, WebkitWebviewCallbacks{[windowRef](bool fullscreen) {
+            windowRef->setFullscreen(fullscreen);
+        }});
     *editTarget = webview.get();
     contexts_.add(*webview);
 
     webkit_web_view_load_uri(webview->view(), firstPageAddress(settings, webkitOrigin).c_str());
     window->show(webview->widget());
-    app.windows.add(std::make_unique<LinuxHostWindow>(*this, std::move(events), std::move(window),
+    app.windows.add(std::make_unique<LinuxOpenWindow>(*this, std::move(events), std::move(window),
                                                       std::move(webview)));
     app.emit(page_events::windowCreated, {{"label", label}});
     return {};

@@ -1,4 +1,4 @@
-#include "webview/webview2/host_child_window.h"
+#include "webview/webview2/webview2_parent_window.h"
 
 #include "platform/win32/system_error.h"
 
@@ -14,18 +14,18 @@ bool registerHostClass(WNDPROC procedure) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = HostChildWindow::className;
+    windowClass.lpszClassName = Webview2ParentWindow::className;
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 } // namespace
 
-HostChildWindow::~HostChildWindow() {
+Webview2ParentWindow::~Webview2ParentWindow() {
     destroy();
 }
 
-std::string HostChildWindow::create(HWND parent) {
-    if (!registerHostClass(&HostChildWindow::procedure)) {
+std::string Webview2ParentWindow::create(HWND parent) {
+    if (!registerHostClass(&Webview2ParentWindow::procedure)) {
         return "RegisterClassExW failed: " + systemErrorMessage(GetLastError());
     }
     RECT client{};
@@ -40,7 +40,7 @@ std::string HostChildWindow::create(HWND parent) {
     return {};
 }
 
-RECT HostChildWindow::fitToParent() {
+RECT Webview2ParentWindow::fitToParent() {
     RECT client{};
     if (window_ == nullptr) {
         return client;
@@ -51,22 +51,22 @@ RECT HostChildWindow::fitToParent() {
     return client;
 }
 
-void HostChildWindow::destroy() {
+void Webview2ParentWindow::destroy() {
     if (window_ != nullptr) {
         DestroyWindow(window_);
     }
 }
 
-LRESULT CALLBACK HostChildWindow::procedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
+LRESULT CALLBACK Webview2ParentWindow::procedure(HWND window, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<HostChildWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self = static_cast<Webview2ParentWindow*>(
+            reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     } else if (message == WM_NCDESTROY) {
         if (auto* self =
-                reinterpret_cast<HostChildWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+                reinterpret_cast<Webview2ParentWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
             self->window_ = nullptr;
         }
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/win32/com_ptr.h"
-#include "ports/host_platform.h"
+#include "ports/backend.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_webview.h"
 #include "window/win32/wic_image_decoder.h"
@@ -16,10 +16,10 @@ namespace vimlo {
 class Win32Window;
 
 // The program on Windows: Win32 windows with WebView2 web views.
-class WindowsPlatform final : public HostPlatform {
+class WindowsBackend final : public Backend {
   public:
     // `installModeOverride` replaces the configured runtime install mode (test builds only).
-    explicit WindowsPlatform(std::optional<RuntimeInstallMode> installModeOverride = std::nullopt)
+    explicit WindowsBackend(std::optional<RuntimeInstallMode> installModeOverride = std::nullopt)
         : installModeOverride_(std::move(installModeOverride)) {}
 
     std::string osName() const override { return "windows"; }
@@ -34,7 +34,8 @@ class WindowsPlatform final : public HostPlatform {
   private:
     // Makes the web view inside the window.
     Webview2WebviewResult makeWebview(AppState& app, const WindowSettings& settings,
-                                      const Win32Window& window, Webview2Hooks hooks);
+                                      const Win32Window& window,
+                                      Webview2Callbacks webviewCallbacks);
 
     std::optional<RuntimeInstallMode> installModeOverride_;
     bool runtimeInstalled_ = false;

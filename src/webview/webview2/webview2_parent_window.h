@@ -8,14 +8,14 @@ namespace vimlo {
 
 // The child window of class `casement-webview-host` that holds the engine's controller and
 // fills its parent's client area.
-class HostChildWindow {
+class Webview2ParentWindow {
   public:
     static constexpr const wchar_t* className = L"casement-webview-host";
 
-    HostChildWindow() = default;
-    ~HostChildWindow();
-    HostChildWindow(const HostChildWindow&) = delete;
-    HostChildWindow& operator=(const HostChildWindow&) = delete;
+    Webview2ParentWindow() = default;
+    ~Webview2ParentWindow();
+    Webview2ParentWindow(const Webview2ParentWindow&) = delete;
+    Webview2ParentWindow& operator=(const Webview2ParentWindow&) = delete;
 
     // Makes the window at 0,0 with the parent's client size, on top of the parent's other
     // children; returns the error, or empty.

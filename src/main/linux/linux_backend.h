@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ports/host_platform.h"
+#include "ports/backend.h"
 #include "webview/webkitgtk/web_contexts.h"
 #include "window/gtk/gtk_desktop.h"
 #include "window/gtk/pixbuf_image_decoder.h"
@@ -12,7 +12,7 @@
 namespace vimlo {
 
 // The program on Linux: GTK3 windows with WebKitGTK web views.
-class LinuxPlatform final : public HostPlatform {
+class LinuxBackend final : public Backend {
   public:
     std::string osName() const override { return "linux"; }
     std::optional<RgbaImage> makeDefaultWindowIcon() override;

@@ -14,10 +14,12 @@ namespace vimlo {
 
 struct AppState;
 
-// What start-up needs from the platform the program runs on.
-class HostPlatform {
+// What start-up needs from the system the program runs on: one backend per system (the
+// composition root of src/main), not to be confused with src/platform, the small
+// system services below everything.
+class Backend {
   public:
-    virtual ~HostPlatform() = default;
+    virtual ~Backend() = default;
     // "windows" or "linux", as pages see it.
     virtual std::string osName() const = 0;
     // Runs on the start-up thread; none when the program has no usable icon.
@@ -25,7 +27,7 @@ class HostPlatform {
     // Acts on the web view runtime's install mode; returns a fatal message, or empty.
     virtual std::string applyRuntimeInstallMode(const AppConfig& config) = 0;
     virtual std::unique_ptr<EventLoop> createEventLoop() = 0;
-    // What the platform lends the services for the whole run.
+    // What the backend lends the services for the whole run.
     virtual const Desktop& desktop() const = 0;
     virtual const ImageDecoder& imageDecoder() const = 0;
     // Makes a window and the web view inside it and adds them to the window table.

@@ -1,4 +1,4 @@
-#include "main/windows/windows_platform.h"
+#include "main/windows/windows_backend.h"
 
 #include <windows.h>
 
@@ -26,22 +26,22 @@ constexpr const char* runtimeNotInstalled =
     "runtime-not-installed: the WebView2 Runtime is not installed";
 
 // The window and its web view, as the window table holds them.
-class WindowsHostWindow final : public HostWindow {
+class WindowsOpenWindow final : public OpenWindow {
   public:
-    WindowsHostWindow(std::shared_ptr<WindowEvents> events, std::unique_ptr<Win32Window> window,
-                      MainThread& mainThread, WindowMenuHooks menuHooks,
+    WindowsOpenWindow(std::shared_ptr<WindowEvents> events, std::unique_ptr<Win32Window> window,
+                      MainThread& mainThread, Win32MenuCallbacks menuCallbacks,
                       std::unique_ptr<Webview2Webview> webview)
         : events_(std::move(events)), window_(std::move(window)),
-          view_(*window_, mainThread, std::move(menuHooks)), webview_(std::move(webview)) {}
+          view_(*window_, mainThread, std::move(menuCallbacks)), webview_(std::move(webview)) {}
 
-    Win32WindowView& view() { return view_; }
+    Win32MainWindow& view() { return view_; }
     Window& window() override { return view_; }
     Webview& webview() override { return *webview_; }
 
   private:
     std::shared_ptr<WindowEvents> events_;
     std::unique_ptr<Win32Window> window_;
-    Win32WindowView view_;
+    Win32MainWindow view_;
     std::unique_ptr<Webview2Webview> webview_;
 };
 
@@ -49,17 +49,17 @@ class WindowsHostWindow final : public HostWindow {
 // only after its window.
 struct WindowLink {
     Win32Window* window = nullptr;
-    Win32WindowView* view = nullptr;
+    Win32MainWindow* view = nullptr;
     Webview2Webview* webview = nullptr;
 };
 
 } // namespace
 
-std::optional<RgbaImage> WindowsPlatform::makeDefaultWindowIcon() {
+std::optional<RgbaImage> WindowsBackend::makeDefaultWindowIcon() {
     return vimlo::makeDefaultWindowIcon();
 }
 
-std::string WindowsPlatform::applyRuntimeInstallMode(const AppConfig& config) {
+std::string WindowsBackend::applyRuntimeInstallMode(const AppConfig& config) {
     const std::optional<std::string> folder =
         fixedRuntimeFolder(installModeOverride_.value_or(config.runtimeInstallMode),
                            userFolder(UserFolder::Resources));
@@ -73,18 +73,18 @@ std::string WindowsPlatform::applyRuntimeInstallMode(const AppConfig& config) {
     return {};
 }
 
-std::unique_ptr<EventLoop> WindowsPlatform::createEventLoop() {
+std::unique_ptr<EventLoop> WindowsBackend::createEventLoop() {
     runtimeInstalled_ = Webview2Loader::instance().availableRuntimeVersion().has_value();
     return std::make_unique<Win32EventLoop>(&translateWindowShortcut);
 }
 
-std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& settings) {
+std::string WindowsBackend::createWindow(AppState& app, const WindowSettings& settings) {
     const std::string label = settings.label;
     auto link = std::make_shared<WindowLink>();
     // The callbacks reach the events until the window is gone; the window table keeps them.
     std::shared_ptr<WindowEvents> events = app.makeWindowEvents(label);
 
-    WindowCallbacks callbacks;
+    Win32WindowCallbacks callbacks;
     callbacks.resized = [link, events](std::int32_t width, std::int32_t height) {
         if (link->webview != nullptr) {
             link->webview->fitToWindow();
@@ -126,14 +126,16 @@ std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& s
     }
     link->window = made.window.get();
     events->startsWithTheme(made.window->theme());
-    Webview2Hooks hooks{[link](bool fullscreen) {
-                            if (link->window != nullptr) {
-                                link->window->setFullscreen(fullscreen);
-                            }
-                        },
-                        [events] { events->focusChanged(true); },
-                        [events] { events->focusChanged(false); }, &translateWindowShortcut};
-    Webview2WebviewResult webview = makeWebview(app, settings, *made.window, std::move(hooks));
+    Webview2Callbacks webviewCallbacks{[link](bool fullscreen) {
+                                           if (link->window != nullptr) {
+                                               link->window->setFullscreen(fullscreen);
+                                           }
+                                       },
+                                       [events] { events->focusChanged(true); },
+                                       [events] { events->focusChanged(false); },
+                                       &translateWindowShortcut};
+    Webview2WebviewResult webview =
+        makeWebview(app, settings, *made.window, std::move(webviewCallbacks));
     if (!webview.webview) {
         // The window goes by a posted message, after the caller has seen the error; with the
         // failure the process ends first, taking the window with it.
@@ -142,7 +144,7 @@ std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& s
         return webview.error;
     }
     link->webview = webview.webview.get();
-    WindowMenuHooks menuHooks{
+    Win32MenuCallbacks menuCallbacks{
         [&app](const MenuEntry& item) { app.emit(page_events::menuEvent, item.id); },
         [&app, link](PredefinedAction action) {
             if (action == PredefinedAction::Quit) {
@@ -152,16 +154,17 @@ std::string WindowsPlatform::createWindow(AppState& app, const WindowSettings& s
             }
         }};
     auto host =
-        std::make_unique<WindowsHostWindow>(events, std::move(made.window), *app.loop,
-                                            std::move(menuHooks), std::move(webview.webview));
+        std::make_unique<WindowsOpenWindow>(events, std::move(made.window), *app.loop,
+                                            std::move(menuCallbacks), std::move(webview.webview));
     link->view = &host->view();
     app.windows.add(std::move(host));
     app.emit(page_events::windowCreated, {{"label", label}});
     return {};
 }
 
-Webview2WebviewResult WindowsPlatform::makeWebview(AppState& app, const WindowSettings& settings,
-                                                   const Win32Window& window, Webview2Hooks hooks) {
+Webview2WebviewResult WindowsBackend::makeWebview(AppState& app, const WindowSettings& settings,
+                                                  const Win32Window& window,
+                                                  Webview2Callbacks webviewCallbacks) {
     if (!runtimeInstalled_) {
         showMissingRuntimeDialog();
         return {nullptr, runtimeNotInstalled};
@@ -181,7 +184,7 @@ Webview2WebviewResult WindowsPlatform::makeWebview(AppState& app, const WindowSe
     return Webview2Webview::create(
         app.makePageHost(settings, origin, "window.chrome.webview.postMessage"), *app.loop,
         environments_.at(profile.folder).get(), window.handle(), settings, window.theme(),
-        std::move(hooks));
+        std::move(webviewCallbacks));
 }
 
 } // namespace vimlo
