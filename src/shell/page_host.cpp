@@ -187,13 +187,8 @@ void PageHost::navigationStarted() {
 }
 
 void PageHost::documentCommitted(std::string_view address) {
-    ++*document_;
+    pageGone();
     documentOrigin_ = parseAbsoluteUrl(address);
-    droppedCallLog_.pageGone();
-    // The page that registered listeners and made resources is gone: its callback ids must
-    // not reach the next document, which may be of another origin.
-    parts_.events.forgetWebview(webviewLabel_);
-    parts_.services.pageGone(webviewLabel_);
 }
 
 void PageHost::closed() {
@@ -201,10 +196,16 @@ void PageHost::closed() {
         return;
     }
     alive_ = false;
-    ++*document_;
     // The engine lets the requests go with the web view; nothing is left to fail.
     pending_->dropped.clear();
+    pageGone();
+}
+
+void PageHost::pageGone() {
+    ++*document_;
     droppedCallLog_.pageGone();
+    // The page that registered listeners and made resources is gone: its callback ids must
+    // not reach the next document, which may be of another origin.
     parts_.events.forgetWebview(webviewLabel_);
     parts_.services.pageGone(webviewLabel_);
 }

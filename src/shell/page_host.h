@@ -137,6 +137,8 @@ class PageHost {
     void answerBridge(HttpRequest request, SchemeReply reply);
     void holdDroppedCall(SchemeReply reply);
     void failDroppedCalls();
+    // What the page held goes with it: pending replies, listeners, resources.
+    void pageGone();
 
     PageHostParts parts_;
     std::string windowLabel_;

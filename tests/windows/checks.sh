@@ -7,6 +7,21 @@ expect() {
     echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
 }
 
+# wait_until_gone SECONDS PATH...: waits up to SECONDS until none of the paths exists (an
+# uninstaller goes on removing after it returns).
+wait_until_gone() {
+  local seconds=$1 path left
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    left=
+    for path in "$@"; do
+      [ -e "$path" ] && left=yes
+    done
+    [ -z "$left" ] && return
+    sleep 0.1
+  done
+}
+
 # A path of this machine as Wine's Z: drive names it.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 

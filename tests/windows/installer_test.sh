@@ -117,9 +117,6 @@ expect "the user's profile folder is kept" "$(cat "$profile/EBWebView/Cookies" 2
 
 install "install again"
 uninstall "silent uninstall asked to remove the user's data" /REMOVEDATA
-for _ in $(seq 50); do
-  [ -e "$profile" ] || break
-  sleep 0.1
-done
+wait_until_gone 5 "$profile"
 expect "the user's profile folder is removed when asked" "$([ -e "$profile" ] && echo present)" ""
 [ "$failures" = 0 ]

@@ -60,9 +60,6 @@ expect "the signed installer installs" "$status" 0
 expect "the installed program is the signed one" "$(verified "$unix_folder/zorvel-vimlo.exe")" "$signer"
 expect "the uninstaller is signed" "$(verified "$unix_folder/uninstall.exe")" "$signer"
 "$wine_env" run "$prefix" "$unix_folder/uninstall.exe" /S >/dev/null 2>&1 || true
-for _ in $(seq 300); do
-  [ -e "$unix_folder" ] || break
-  sleep 0.1
-done
+wait_until_gone 30 "$unix_folder"
 expect "the test's install is removed again" "$([ -e "$unix_folder" ] && echo present)" ""
 [ "$failures" = 0 ]

@@ -1,31 +1,17 @@
 #include "webview/webview2/webview2_parent_window.h"
 
 #include "platform/win32/system_error.h"
+#include "platform/win32/window_class.h"
 
 namespace vimlo {
-namespace {
-
-// A repeated registration of the same class fails harmlessly.
-bool registerHostClass(WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = Webview2ParentWindow::className;
-    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-} // namespace
 
 Webview2ParentWindow::~Webview2ParentWindow() {
     destroy();
 }
 
 std::string Webview2ParentWindow::create(HWND parent) {
-    if (!registerHostClass(&Webview2ParentWindow::procedure)) {
+    if (!registerWindowClass(Webview2ParentWindow::className, &Webview2ParentWindow::procedure,
+                             CS_HREDRAW | CS_VREDRAW)) {
         return "RegisterClassExW failed: " + systemErrorMessage(GetLastError());
     }
     RECT client{};

@@ -4,6 +4,7 @@
 
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_class.h"
 #include "window/placement.h"
 #include "window/win32/dpi_awareness.h"
 #include "window/win32/icon_from_image.h"
@@ -16,19 +17,6 @@ namespace {
 
 std::string systemErrorText(const char* what) {
     return std::string(what) + " failed: " + systemErrorMessage(GetLastError());
-}
-
-// A repeated registration of the same class fails harmlessly.
-bool registerWindowClass(WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = Win32Window::className;
-    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 // The outer size of a window whose client area is `width` x `height` physical pixels.
@@ -58,7 +46,8 @@ Win32WindowResult Win32Window::create(const WindowSettings& settings,
                                       const std::optional<RgbaImage>& icon,
                                       Win32WindowCallbacks callbacks) {
     declarePerMonitorDpiAwareness();
-    if (!registerWindowClass(&Win32Window::procedure)) {
+    if (!registerWindowClass(Win32Window::className, &Win32Window::procedure,
+                             CS_HREDRAW | CS_VREDRAW | CS_OWNDC)) {
         return {nullptr, systemErrorText("RegisterClassExW")};
     }
 
