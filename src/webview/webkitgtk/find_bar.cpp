@@ -140,8 +140,8 @@ void FindBar::onModeChanged(GObject*, GParamSpec*, gpointer self) {
     if (gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(bar->bar_)) || !bar->finder_) {
         return;
     }
-    // Closed: the highlight goes and the keys go back to the page; the text stays for the
-    // next search.
+    // Closed: the bar has emptied its entry; the highlight goes and the keys go back to
+    // the page.
     webkit_find_controller_search_finish(bar->finder_);
     bar->searching_ = false;
     bar->showCount("");

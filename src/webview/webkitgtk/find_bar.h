@@ -16,7 +16,7 @@ class FindBar {
     FindBar& operator=(const FindBar&) = delete;
 
     GtkWidget* widget() const { return bar_; }
-    // Shows the bar, or focuses it again, with its text selected.
+    // Shows the bar, or focuses it again with its text selected.
     void open();
     // The next or previous match; opens the bar when it is closed.
     void step(bool forward);
