@@ -1,10 +1,8 @@
 """What the engine gives a user besides the page, on Linux: find in page, print, reload,
 downloads with a bar of their own, and permission prompts; all driven by keys."""
 
-import http.client
 import time
 import unittest
-from pathlib import Path
 
 from host_case import HostCase
 from waiting import wait_until
@@ -112,15 +110,6 @@ class DownloadsTest(HostCase):
         self.home = self.folder / "home"
         self.home.mkdir()
 
-    def expected_bytes(self, name):
-        connection = http.client.HTTPSConnection("127.0.0.1", self.service.port, timeout=10,
-                                                 context=self.service.context)
-        try:
-            connection.request("GET", "/test/download/" + name)
-            return connection.getresponse().read()
-        finally:
-            connection.close()
-
     def wait_for_file(self, path, data):
         wait_until(lambda: path.exists() and path.read_bytes() == data,
                    f"{path} with the downloaded bytes", details=self.describe)
@@ -135,7 +124,7 @@ class DownloadsTest(HostCase):
             "HOME": str(self.home), "XDG_CONFIG_HOME": str(config)})
         window = program.wait_window()
         self.wait_for_report(page="conveniences", step="loaded")
-        expected = self.expected_bytes("report.txt")
+        expected = self.service.fetch("/test/download/report.txt")
         downloads = self.home / "Downloads"
 
         self.x.key(window, "d")
@@ -163,7 +152,7 @@ class DownloadsTest(HostCase):
                                             "XDG_CONFIG_HOME": str(config)})
         window = program.wait_window()
         self.wait_for_report(page="conveniences", step="loaded")
-        expected = self.expected_bytes("slow.bin")
+        expected = self.service.fetch("/test/download/slow.bin")
         fetched = self.home / "Fetched"
         fetched.mkdir()
         (fetched / "slow.bin.part").write_bytes(b"someone else's partial file")
