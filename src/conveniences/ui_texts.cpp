@@ -149,7 +149,9 @@ std::string downloadDoneText(std::uint64_t size, UiLanguage language) {
 std::string permissionQuestion(PermissionKind kind, const std::string& site,
                                const std::string& otherSite, UiLanguage language) {
     const std::string wish = pick(wishes[std::size_t(kind)], language);
-    std::string question = isolated(site) + " " + wish;
+    // A Persian sentence that starts with a Latin name is still a right-to-left one.
+    std::string question = language == UiLanguage::Persian ? "\u200F" : "";
+    question += isolated(site) + " " + wish;
     if (kind == PermissionKind::SiteData) {
         question += " " + isolated(otherSite);
         if (language == UiLanguage::Persian) {

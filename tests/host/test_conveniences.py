@@ -169,6 +169,13 @@ class DownloadsTest(HostCase):
                          ["slow (1).bin", "slow.bin.part"])
         self.assertEqual((fetched / "slow.bin.part").read_bytes(), b"someone else's partial file")
         self.assertFalse((self.home / "Downloads").exists())
+
+        # A download whose connection breaks leaves no file behind, under any name.
+        self.x.key(window, "b")
+        self.wait_for_request("GET", "/test/download/broken.bin")
+        time.sleep(1)  # the half is sent at once; the engine fails as the connection ends
+        self.assertEqual(sorted(path.name for path in fetched.iterdir()),
+                         ["slow (1).bin", "slow.bin.part"])
         self.assert_stays_open(program, window)
 
 

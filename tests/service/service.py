@@ -15,7 +15,8 @@ Control while running (all on 127.0.0.1):
                                 then answers with a redirect to it (an empty body serves the
                                 application again)
     GET  /reports, GET /log     what the test pages reported, every request so far (JSON lists)
-    GET  /test/download/NAME    a file to save as NAME (query "slow": sent over 3 seconds)
+    GET  /test/download/NAME    a file to save as NAME (query "slow": sent over 3 seconds;
+                                "broken": the connection ends halfway)
 
 Pages of any origin, the program's local pages included, may POST to /report: it answers
 CORS requests and their preflight.
@@ -168,7 +169,7 @@ class Handler(BaseHTTPRequestHandler):
             self.get_only(lambda: self.send_page(*PAGE_ROUTES[path]))
         elif path.startswith(DOWNLOAD_PREFIX) and len(path) > len(DOWNLOAD_PREFIX):
             self.get_only(lambda: self.send_download(path[len(DOWNLOAD_PREFIX):],
-                                                     urlsplit(self.path).query == "slow"))
+                                                     urlsplit(self.path).query))
         else:
             self.send_text(404, "not found: " + path + "\n")
 
@@ -268,8 +269,9 @@ class Handler(BaseHTTPRequestHandler):
     def send_page(self, name, content_type):
         self.send_body(200, content_type, (PAGES / name).read_bytes())
 
-    def send_download(self, name, slow):
+    def send_download(self, name, how):
         data = download_bytes(DOWNLOAD_SIZE)
+        slow = how == "slow"
         self.send_response(200)
         self.send_header("Cache-Control", "no-store")
         self.send_header("Content-Type", "application/octet-stream")
@@ -277,6 +279,10 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         if self.command == "HEAD":
+            return
+        if how == "broken":
+            self.wfile.write(data[:len(data) // 2])
+            self.close_connection = True
             return
         parts = 30 if slow else 1
         step = len(data) // parts

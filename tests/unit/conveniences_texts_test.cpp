@@ -62,16 +62,18 @@ TEST(UiTexts, CountsAndSizes) {
 TEST(UiTexts, QuestionsNameTheSiteAsOneIsolatedPiece) {
     EXPECT_EQ(permissionQuestion(PermissionKind::Notifications, "service.example", "", en),
               "\u2068service.example\u2069 wants to show notifications");
-    EXPECT_EQ(
-        permissionQuestion(PermissionKind::Camera, "a.example", "", fa),
-        "\u2068a.example\u2069 می‌خواهد از دوربین شما استفاده کند");
+    EXPECT_EQ(permissionQuestion(PermissionKind::Camera, "a.example", "", fa),
+              "\u200F\u2068a.example\u2069 می‌خواهد از دوربین شما استفاده "
+              "کند");
     EXPECT_EQ(permissionQuestion(PermissionKind::SiteData, "cdn.example", "app.example", en),
               "\u2068cdn.example\u2069 wants to use its cookies and site data on "
               "\u2068app.example\u2069");
-    EXPECT_EQ(permissionQuestion(PermissionKind::SiteData, "cdn.example", "app.example", fa),
-              "\u2068cdn.example\u2069 می‌خواهد از کوکی‌ها و داده‌های خود "
-              "در "
-              "\u2068app.example\u2069 استفاده کند");
+    EXPECT_EQ(
+        permissionQuestion(PermissionKind::SiteData, "cdn.example", "app.example", fa),
+        "\u200F\u2068cdn.example\u2069 می‌خواهد از کوکی‌ها و داده‌های "
+        "خود "
+        "در "
+        "\u2068app.example\u2069 استفاده کند");
     for (int kind = 0; kind <= int(PermissionKind::Other); ++kind) {
         EXPECT_NE(permissionQuestion(PermissionKind(kind), "s", "o", en),
                   permissionQuestion(PermissionKind(kind), "s", "o", fa));

@@ -8,6 +8,7 @@
 
 #include "conveniences/download_name.h"
 #include "platform/posix/gobject_ptr.h"
+#include "webview/webkitgtk/text_direction.h"
 
 namespace vimlo {
 namespace {
@@ -114,9 +115,6 @@ DownloadBar::DownloadBar(UiLanguage language)
     g_signal_connect_swapped(box_, "destroy", G_CALLBACK(+[](DownloadBar* bar) { bar->stop(); }),
                              this);
     gtk_style_context_add_class(gtk_widget_get_style_context(box_), "background");
-    if (isRightToLeft(language)) {
-        gtk_widget_set_direction(box_, GTK_TEXT_DIR_RTL);
-    }
 }
 
 DownloadBar::~DownloadBar() {
@@ -194,6 +192,7 @@ DownloadBar::Entry& DownloadBar::makeRow(WebKitDownload* download) {
     gtk_box_pack_start(GTK_BOX(framed), separator, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(framed), entry.row, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(box_), framed, FALSE, FALSE, 0);
+    applyTextDirection(framed, language_);
     gtk_widget_show_all(framed);
     entry.row = framed;
     entries_.push_back(std::move(made));

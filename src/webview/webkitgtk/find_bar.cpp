@@ -1,5 +1,7 @@
 #include "webview/webkitgtk/find_bar.h"
 
+#include "webview/webkitgtk/text_direction.h"
+
 namespace vimlo {
 namespace {
 
@@ -39,13 +41,7 @@ FindBar::FindBar(WebKitWebView* view, UiLanguage language)
     gtk_container_add(GTK_CONTAINER(bar_), row);
     gtk_search_bar_connect_entry(GTK_SEARCH_BAR(bar_), GTK_ENTRY(entry_));
     gtk_search_bar_set_show_close_button(GTK_SEARCH_BAR(bar_), TRUE);
-    if (isRightToLeft(language)) {
-        gtk_widget_set_direction(bar_, GTK_TEXT_DIR_RTL);
-        gtk_container_foreach(
-            GTK_CONTAINER(row),
-            [](GtkWidget* child, gpointer) { gtk_widget_set_direction(child, GTK_TEXT_DIR_RTL); },
-            nullptr);
-    }
+    applyTextDirection(bar_, language);
 
     g_signal_connect(entry_, "search-changed", G_CALLBACK(onSearchChanged), this);
     g_signal_connect(entry_, "key-press-event", G_CALLBACK(onEntryKey), this);

@@ -1,6 +1,7 @@
 #include "webview/webkitgtk/permission_prompts.h"
 
 #include "platform/posix/gobject_ptr.h"
+#include "webview/webkitgtk/text_direction.h"
 
 namespace vimlo {
 namespace {
@@ -69,9 +70,6 @@ PermissionPrompts::PermissionPrompts(WebKitWebView* view, UiLanguage language)
     : view_(view), language_(language),
       box_(GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)))) {
     gtk_widget_set_no_show_all(box_, TRUE);
-    if (isRightToLeft(language)) {
-        gtk_widget_set_direction(box_, GTK_TEXT_DIR_RTL);
-    }
 }
 
 PermissionPrompts::~PermissionPrompts() {
@@ -122,6 +120,7 @@ void PermissionPrompts::ask(WebKitPermissionRequest* request) {
                                                  response == AllowResponse);
                      }),
                      prompt.get());
+    applyTextDirection(prompt->bar.get(), language_);
     gtk_box_pack_start(GTK_BOX(box_), prompt->bar.get(), FALSE, FALSE, 0);
     gtk_widget_show_all(prompt->bar.get());
     gtk_widget_show(box_);
