@@ -205,6 +205,31 @@ class PermissionPromptTest(HostCase):
                            "the same answer again", details=self.describe)
                 program.stop()
 
+    def test_a_question_left_open_is_refused_when_its_page_goes_and_asked_again_later(self):
+        self.service.start(app_redirect=PAGE)
+        program = self.program()
+        window = program.wait_window()
+        self.wait_for_report(page="conveniences", step="loaded")
+        wait_for_page(self, window)
+        self.x.key(window, "n")
+        self.wait_for_screen(window, lambda shot: shot.pixel(10, 2) != PAGE_BACKGROUND,
+                             "the prompt")
+        mark = len(self.service.entries())
+        self.x.key(window, "F5")
+        wait_until(lambda: any(entry.get("report", {}).get("step") == "loaded"
+                               for entry in self.service.entries()[mark:]),
+                   "the reloaded page", details=self.describe)
+        wait_for_page(self, window)
+        # Not answered means not remembered: the new page is asked again.
+        self.x.key(window, "n")
+        self.wait_for_screen(window, lambda shot: shot.pixel(10, 2) != PAGE_BACKGROUND,
+                             "the prompt again")
+        self.x.key(window, "alt+a")
+        self.wait_for_report(page="conveniences", step="notification", result="granted")
+        # The page that went may still hear its refusal; it was never a remembered block.
+        for refused in self.service.reports(step="notification", result="denied"):
+            self.assertEqual(refused["permission"], "default")
+
 
 def wait_for_page(case, window):
     """The test page is painted at the top of the window: no bar is above it."""
