@@ -25,7 +25,6 @@ FindBar::FindBar(WebKitWebView* view, UiLanguage language)
       count_(gtk_label_new("")) {
     gtk_entry_set_placeholder_text(GTK_ENTRY(entry_), uiText(UiText::FindPlaceholder, language));
     gtk_entry_set_width_chars(GTK_ENTRY(entry_), 30);
-    gtk_widget_set_name(entry_, "find-entry");
     GtkWidget* previous = iconButton("go-up-symbolic", uiText(UiText::FindPrevious, language));
     GtkWidget* next = iconButton("go-down-symbolic", uiText(UiText::FindNext, language));
     gtk_style_context_add_class(gtk_widget_get_style_context(count_), "dim-label");

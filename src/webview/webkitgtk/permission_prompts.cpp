@@ -1,5 +1,7 @@
 #include "webview/webkitgtk/permission_prompts.h"
 
+#include <vector>
+
 #include "platform/posix/gobject_ptr.h"
 #include "webview/webkitgtk/text_direction.h"
 
@@ -60,7 +62,9 @@ void settle(WebKitPermissionRequest* request, bool allowed) {
 
 struct PermissionPrompts::Prompt {
     PermissionPrompts* owner;
-    GObjectPtr<WebKitPermissionRequest> request;
+    // The requests this question answers: a page asking again while it is open gets no
+    // second bar.
+    std::vector<GObjectPtr<WebKitPermissionRequest>> requests;
     std::string origin;
     PermissionKind kind;
     GObjectPtr<GtkWidget> bar;
@@ -94,10 +98,16 @@ void PermissionPrompts::ask(WebKitPermissionRequest* request) {
         settle(request, *known);
         return;
     }
+    for (const auto& open : prompts_) {
+        if (open->origin == origin && open->kind == kind) {
+            open->requests.push_back(GObjectPtr<WebKitPermissionRequest>::retain(request));
+            return;
+        }
+    }
 
     auto prompt = std::make_unique<Prompt>();
     prompt->owner = this;
-    prompt->request = GObjectPtr<WebKitPermissionRequest>::retain(request);
+    prompt->requests.push_back(GObjectPtr<WebKitPermissionRequest>::retain(request));
     prompt->origin = origin;
     prompt->kind = kind;
     prompt->bar = GObjectPtr<GtkWidget>(GTK_WIDGET(g_object_ref_sink(gtk_info_bar_new())));
@@ -116,8 +126,7 @@ void PermissionPrompts::ask(WebKitPermissionRequest* request) {
     }
     g_signal_connect(bar, "response", G_CALLBACK(+[](GtkInfoBar*, gint response, gpointer data) {
                          auto* answered = static_cast<Prompt*>(data);
-                         answered->owner->answer(answered->origin, answered->kind,
-                                                 response == AllowResponse);
+                         answered->owner->answer(answered, response == AllowResponse);
                      }),
                      prompt.get());
     applyTextDirection(prompt->bar.get(), language_);
@@ -127,18 +136,9 @@ void PermissionPrompts::ask(WebKitPermissionRequest* request) {
     prompts_.push_back(std::move(prompt));
 }
 
-void PermissionPrompts::answer(const std::string& origin, PermissionKind kind, bool allowed) {
-    answers_.remember(origin, kind, allowed);
-    // The same question may have been asked again meanwhile: one answer settles them all.
-    std::list<Prompt*> settled;
-    for (const auto& prompt : prompts_) {
-        if (prompt->origin == origin && prompt->kind == kind) {
-            settled.push_back(prompt.get());
-        }
-    }
-    for (Prompt* prompt : settled) {
-        close(prompt, allowed);
-    }
+void PermissionPrompts::answer(Prompt* prompt, bool allowed) {
+    answers_.remember(prompt->origin, prompt->kind, allowed);
+    close(prompt, allowed);
 }
 
 void PermissionPrompts::pageGone() {
@@ -148,7 +148,9 @@ void PermissionPrompts::pageGone() {
 }
 
 void PermissionPrompts::close(Prompt* prompt, bool allowed) {
-    settle(prompt->request.get(), allowed);
+    for (const auto& request : prompt->requests) {
+        settle(request.get(), allowed);
+    }
     g_signal_handlers_disconnect_by_data(prompt->bar.get(), prompt);
     gtk_widget_destroy(prompt->bar.get());
     prompts_.remove_if([prompt](const auto& held) { return held.get() == prompt; });

@@ -30,7 +30,8 @@ class PermissionPrompts {
   private:
     struct Prompt;
 
-    void answer(const std::string& origin, PermissionKind kind, bool allowed);
+    // The user answered: remembered for the origin and kind, and the question closes.
+    void answer(Prompt* prompt, bool allowed);
     void close(Prompt* prompt, bool allowed);
 
     WebKitWebView* view_;
