@@ -24,7 +24,7 @@ constexpr std::array<Pair, 12> texts = {{
     {"No matches", "موردی پیدا نشد"},
     {"_Open", "_باز کردن"},
     {"_Show in Folder", "_نمایش در پوشه"},
-    {"Cancel", "لغو"},
+    {"_Cancel", "_لغو"},
     {"Cancelled", "لغو شد"},
     {"Failed", "ناموفق بود"},
     {"_Allow", "_اجازه دادن"},

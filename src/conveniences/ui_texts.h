@@ -23,7 +23,7 @@ enum class UiText {
     NoMatches,
     Open,         // with a mnemonic
     ShowInFolder, // with a mnemonic
-    Cancel,
+    Cancel,       // with a mnemonic
     DownloadCancelled,
     DownloadFailed,
     Allow, // with a mnemonic

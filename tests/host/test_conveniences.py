@@ -124,6 +124,7 @@ class DownloadsTest(HostCase):
             "HOME": str(self.home), "XDG_CONFIG_HOME": str(config)})
         window = program.wait_window()
         self.wait_for_report(page="conveniences", step="loaded")
+        wait_for_page(self, window)
         expected = self.service.fetch("/test/download/report.txt")
         downloads = self.home / "Downloads"
 
@@ -152,6 +153,7 @@ class DownloadsTest(HostCase):
                                             "XDG_CONFIG_HOME": str(config)})
         window = program.wait_window()
         self.wait_for_report(page="conveniences", step="loaded")
+        wait_for_page(self, window)
         expected = self.service.fetch("/test/download/slow.bin")
         fetched = self.home / "Fetched"
         fetched.mkdir()
@@ -177,6 +179,28 @@ class DownloadsTest(HostCase):
         self.assertEqual(sorted(path.name for path in fetched.iterdir()),
                          ["slow (1).bin", "slow.bin.part"])
         self.assert_stays_open(program, window)
+
+
+    def test_a_running_download_cancelled_or_left_by_closing_the_window_leaves_no_file(self):
+        self.service.start(app_redirect=PAGE)
+        downloads = self.home / "Downloads"
+        for keys in ("alt+c", "alt+F4"):
+            with self.subTest(keys=keys):
+                program = self.program(environment={"HOME": str(self.home)})
+                window = program.wait_window()
+                self.wait_for_report(page="conveniences", step="loaded")
+                wait_for_page(self, window)
+                self.x.key(window, "s")
+                partial = downloads / "slow.bin.part"
+                wait_until(partial.exists, "the partial file", details=self.describe)
+                self.x.key(window, keys)
+                wait_until(lambda: list(downloads.iterdir()) == [],
+                           "the partial files to go", details=self.describe)
+                if keys == "alt+F4":
+                    self.assertEqual(program.exit_status(), 0, program.stderr())
+                else:
+                    self.assert_stays_open(program, window)
+                    program.stop()
 
 
 class PermissionPromptTest(HostCase):

@@ -165,7 +165,7 @@ DownloadBar::Entry& DownloadBar::makeRow(WebKitDownload* download) {
     gtk_box_pack_start(GTK_BOX(text), entry.status, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(entry.row), text, TRUE, TRUE, 0);
 
-    entry.cancel = gtk_button_new_with_label(uiText(UiText::Cancel, language_));
+    entry.cancel = gtk_button_new_with_mnemonic(uiText(UiText::Cancel, language_));
     entry.open = gtk_button_new_with_mnemonic(uiText(UiText::Open, language_));
     entry.show = gtk_button_new_with_mnemonic(uiText(UiText::ShowInFolder, language_));
     GtkWidget* close = gtk_button_new_from_icon_name("window-close-symbolic", GTK_ICON_SIZE_BUTTON);
