@@ -72,10 +72,11 @@ class HostCase(unittest.TestCase):
         self.addCleanup(self.service.stop)
         self.programs = []
 
-    def program(self, executable=None, args=(), data_home=None):
+    def program(self, executable=None, args=(), data_home=None, environment=None):
         """A started program with a folder of its own; stopped when the test ends."""
         program = Program(self.x, executable or PROGRAM,
-                          self.folder / f"program-{len(self.programs) + 1}", args, data_home)
+                          self.folder / f"program-{len(self.programs) + 1}", args, data_home,
+                          environment)
         self.programs.append(program)
         self.addCleanup(program.stop)
         return program.start()

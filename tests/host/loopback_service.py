@@ -78,6 +78,16 @@ class LoopbackService:
         if response.status != 200:
             raise RuntimeError(f"/control/{name} {body!r}: {response.status} {answer}")
 
+    def fetch(self, path):
+        """The body of a GET of `path`, as the program would get it."""
+        connection = http.client.HTTPSConnection("127.0.0.1", self.port, timeout=10,
+                                                 context=self.context)
+        try:
+            connection.request("GET", path)
+            return connection.getresponse().read()
+        finally:
+            connection.close()
+
     # What the service saw
 
     def entries(self):

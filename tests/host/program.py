@@ -10,12 +10,13 @@ TITLE = "Zorvel Vimlo"
 
 
 class Program:
-    def __init__(self, session, executable, folder, args=(), data_home=None):
+    def __init__(self, session, executable, folder, args=(), data_home=None, environment=None):
         self.session = session
         self.executable = executable
         self.folder = Path(folder)
         self.args = list(args)
         self.data_home = Path(data_home) if data_home else self.folder / "data"
+        self.extra_environment = dict(environment or {})
         self.stderr_path = self.folder / "program-stderr.txt"
         self.process = None
 
@@ -28,12 +29,14 @@ class Program:
     def start(self):
         self.folder.mkdir(parents=True, exist_ok=True)
         # Fresh data, cache and settings folders: no profile of an earlier run is reused.
-        environment = self.session.environment(
+        values = dict(
             XDG_DATA_HOME=str(self.data_home),
             XDG_CACHE_HOME=str(self.folder / "cache"),
             XDG_CONFIG_HOME=str(self.folder / "config"),
             # No accessibility bus runs here; this keeps the engine from warning about it.
             NO_AT_BRIDGE="1")
+        values.update(self.extra_environment)
+        environment = self.session.environment(**values)
         with open(self.folder / "program-stdout.txt", "wb") as stdout, \
                 open(self.stderr_path, "wb") as stderr:
             self.process = ChildProcess([self.executable, *self.args], env=environment,

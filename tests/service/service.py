@@ -16,6 +16,8 @@ Control while running (all on 127.0.0.1):
                                 application again)
     ANY  /test/redirect?to=URL  answers 307 to URL (a redirect a POST follows with its body)
     GET  /reports, GET /log     what the test pages reported, every request so far (JSON lists)
+    GET  /test/download/NAME    a file to save as NAME (query "slow": sent over 3 seconds;
+                                "broken": the connection ends halfway)
 
 Pages of any origin, the program's local pages included, may POST to /report: it answers
 CORS requests and their preflight.
@@ -28,6 +30,7 @@ import signal
 import ssl
 import sys
 import threading
+import time
 from datetime import datetime, timezone
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
@@ -46,8 +49,14 @@ PAGE_ROUTES = {
     "/test/close": ("close.html", "text/html; charset=utf-8"),
     "/test/back": ("back.html", "text/html; charset=utf-8"),
     "/test/fullscreen": ("fullscreen.html", "text/html; charset=utf-8"),
+    "/test/conveniences": ("conveniences.html", "text/html; charset=utf-8"),
     "/test/report.js": ("report.js", "text/javascript; charset=utf-8"),
 }
+
+# /test/download/<name>: a file to download, the same bytes for the same size every time.
+DOWNLOAD_PREFIX = "/test/download/"
+DOWNLOAD_SIZE = 300_000
+SLOW_DOWNLOAD_SECONDS = 3
 
 MAX_BODY = 1 << 20
 HANDSHAKE_TIMEOUT = 10
@@ -72,6 +81,11 @@ def parse_redirect_target(text):
             ord(character) <= 0x20 or ord(character) == 0x7F for character in target):
         return None
     return target
+
+
+def download_bytes(size):
+    """The content of every download of this size: not text, and no run of it repeats soon."""
+    return bytes((index * 7 + index // 256) % 256 for index in range(size))
 
 
 def parse_status(text):
@@ -157,6 +171,9 @@ class Handler(BaseHTTPRequestHandler):
             self.get_only(lambda: self.send_json(self.snapshot(state.log)))
         elif path in PAGE_ROUTES:
             self.get_only(lambda: self.send_page(*PAGE_ROUTES[path]))
+        elif path.startswith(DOWNLOAD_PREFIX) and len(path) > len(DOWNLOAD_PREFIX):
+            self.get_only(lambda: self.send_download(path[len(DOWNLOAD_PREFIX):],
+                                                     urlsplit(self.path).query))
         else:
             self.send_text(404, "not found: " + path + "\n")
 
@@ -263,6 +280,29 @@ class Handler(BaseHTTPRequestHandler):
 
     def send_page(self, name, content_type):
         self.send_body(200, content_type, (PAGES / name).read_bytes())
+
+    def send_download(self, name, how):
+        data = download_bytes(DOWNLOAD_SIZE)
+        slow = how == "slow"
+        self.send_response(200)
+        self.send_header("Cache-Control", "no-store")
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Disposition", f'attachment; filename="{name}"')
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        if how == "broken":
+            self.wfile.write(data[:len(data) // 2])
+            self.close_connection = True
+            return
+        parts = 30 if slow else 1
+        step = len(data) // parts
+        for start in range(0, len(data), step):
+            self.wfile.write(data[start:start + step])
+            self.wfile.flush()
+            if slow:
+                time.sleep(SLOW_DOWNLOAD_SECONDS / parts)
 
     def send_json(self, value, status=200):
         text = json.dumps(value, ensure_ascii=False, indent=1) + "\n"

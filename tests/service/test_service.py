@@ -191,7 +191,7 @@ class ServiceTest(unittest.TestCase):
                 self.assertTrue(body)
         app = self.service.request("GET", "/app/?desktop=1")[2]
         self.assertIn('invoke("plugin:window|inner_size", {})', app)
-        for path in ("/", "/app", "/test/", "/v1/pong"):
+        for path in ("/", "/app", "/test/", "/test/download/", "/v1/pong"):
             with self.subTest(path=path):
                 self.assertEqual(self.service.request("GET", path)[0], 404)
         self.assertEqual(self.service.request("POST", "/app/")[0], 405)

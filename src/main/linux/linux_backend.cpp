@@ -7,7 +7,9 @@
 #include "shell/app_state.h"
 #include "shell/page_events.h"
 #include "vimlo_icon_png.h"
+#include "webview/webkitgtk/user_language.h"
 #include "webview/webkitgtk/webkit_webview.h"
+#include "webview/webkitgtk/webview_conveniences.h"
 #include "window/gtk/gtk_event_loop.h"
 #include "window/gtk/gtk_main_window.h"
 
@@ -18,9 +20,10 @@ namespace {
 class LinuxOpenWindow final : public OpenWindow {
   public:
     LinuxOpenWindow(LinuxBackend& backend, std::unique_ptr<WindowEvents> events,
-                    std::unique_ptr<GtkMainWindow> window, std::unique_ptr<WebkitWebview> webview)
+                    std::unique_ptr<GtkMainWindow> window, std::unique_ptr<WebkitWebview> webview,
+                    std::unique_ptr<WebviewConveniences> conveniences)
         : backend_(backend), events_(std::move(events)), window_(std::move(window)),
-          webview_(std::move(webview)) {}
+          webview_(std::move(webview)), conveniences_(std::move(conveniences)) {}
     ~LinuxOpenWindow() override { backend_.forgetWebview(webview_->view()); }
     LinuxOpenWindow(const LinuxOpenWindow&) = delete;
     LinuxOpenWindow& operator=(const LinuxOpenWindow&) = delete;
@@ -33,6 +36,8 @@ class LinuxOpenWindow final : public OpenWindow {
     std::unique_ptr<WindowEvents> events_;
     std::unique_ptr<GtkMainWindow> window_;
     std::unique_ptr<WebkitWebview> webview_;
+    // Goes first: it holds on to the web view's signals.
+    std::unique_ptr<WebviewConveniences> conveniences_;
 };
 
 } // namespace
@@ -109,10 +114,13 @@ std::string LinuxBackend::createWindow(AppState& app, const WindowSettings& sett
     *editTarget = webview.get();
     contexts_.add(*webview);
 
+    auto conveniences = std::make_unique<WebviewConveniences>(webview->view(), window->gtkWindow(),
+                                                              uiLanguageFor(userLanguageTag()));
+
     webkit_web_view_load_uri(webview->view(), firstPageAddress(settings, webkitOrigin).c_str());
-    window->show(webview->widget());
+    window->show(conveniences->widget(), webview->widget());
     app.windows.add(std::make_unique<LinuxOpenWindow>(*this, std::move(events), std::move(window),
-                                                      std::move(webview)));
+                                                      std::move(webview), std::move(conveniences)));
     app.emit(page_events::windowCreated, {{"label", label}});
     return {};
 }

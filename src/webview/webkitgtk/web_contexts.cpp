@@ -6,8 +6,8 @@
 #include "content/local_origin.h"
 #include "http/url.h"
 #include "shell/page_host.h"
-#include "text/language_tag.h"
 #include "webview/webkitgtk/scheme_exchange.h"
+#include "webview/webkitgtk/user_language.h"
 #include "webview/webkitgtk/webkit_webview.h"
 
 namespace vimlo {
@@ -15,14 +15,8 @@ namespace {
 
 // Languages from the locale the user chose for messages.
 std::vector<std::string> preferredLanguages() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = g_getenv(variable);
-        if (value && *value) {
-            if (const auto tag = languageTagFromLocale(value)) {
-                return {*tag};
-            }
-            return {};
-        }
+    if (const auto tag = userLanguageTag()) {
+        return {*tag};
     }
     return {};
 }

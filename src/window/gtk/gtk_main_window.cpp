@@ -122,7 +122,7 @@ void GtkMainWindow::place(bool frameKnown) {
     }
 }
 
-void GtkMainWindow::show(GtkWidget* content) {
+void GtkMainWindow::show(GtkWidget* content, GtkWidget* focus) {
     gtk_box_pack_end(GTK_BOX(layout_), content, TRUE, TRUE, 0);
     if (settings_.maximized) {
         gtk_window_maximize(window_);
@@ -134,7 +134,7 @@ void GtkMainWindow::show(GtkWidget* content) {
         gtk_widget_show_all(GTK_WIDGET(window_));
         if (settings_.focus) {
             gtk_window_present(window_);
-            gtk_widget_grab_focus(content);
+            gtk_widget_grab_focus(focus);
         }
     }
 }

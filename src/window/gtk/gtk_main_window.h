@@ -36,8 +36,9 @@ class GtkMainWindow final : public Window {
     GtkMainWindow& operator=(const GtkMainWindow&) = delete;
 
     GtkWindow* gtkWindow() const { return window_; }
-    // Puts the content in and shows the window, focused when the settings ask for it.
-    void show(GtkWidget* content);
+    // Puts the content in and shows the window, with `focus` focused when the settings ask
+    // for it.
+    void show(GtkWidget* content, GtkWidget* focus);
 
     const std::string& label() const override { return settings_.label; }
     double scaleFactor() const override;

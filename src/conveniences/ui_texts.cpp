@@ -1,0 +1,164 @@
+#include "conveniences/ui_texts.h"
+
+#include <array>
+#include <utility>
+
+namespace vimlo {
+namespace {
+
+struct Pair {
+    const char* english;
+    const char* persian;
+};
+
+const char* pick(const Pair& pair, UiLanguage language) {
+    return language == UiLanguage::Persian ? pair.persian : pair.english;
+}
+
+// Indexed by UiText.
+constexpr std::array<Pair, 12> texts = {{
+    {"Find in page", "جستجو در صفحه"},
+    {"Previous match", "مورد قبلی"},
+    {"Next match", "مورد بعدی"},
+    {"Close", "بستن"},
+    {"No matches", "موردی پیدا نشد"},
+    {"_Open", "_باز کردن"},
+    {"_Show in Folder", "_نمایش در پوشه"},
+    {"_Cancel", "_لغو"},
+    {"Cancelled", "لغو شد"},
+    {"Failed", "ناموفق بود"},
+    {"_Allow", "_اجازه دادن"},
+    {"_Block", "_مسدود کردن"},
+}};
+
+// Indexed by PermissionKind: what the site wants, after its name.
+constexpr std::array<Pair, 13> wishes = {{
+    {"wants to show notifications", "می‌خواهد اعلان نشان دهد"},
+    {"wants to know your location", "می‌خواهد مکان شما را بداند"},
+    {"wants to use your camera",
+     "می‌خواهد از دوربین شما استفاده کند"},
+    {"wants to use your microphone",
+     "می‌خواهد از میکروفون شما استفاده کند"},
+    {"wants to use your camera and microphone",
+     "می‌خواهد از دوربین و میکروفون شما استفاده کند"},
+    {"wants to share your screen",
+     "می‌خواهد صفحه‌نمایش شما را به اشتراک بگذارد"},
+    {"wants to see the names of your cameras and microphones",
+     "می‌خواهد نام دوربین‌ها و میکروفون‌های شما را "
+     "ببیند"},
+    {"wants to read your clipboard",
+     "می‌خواهد کلیپ‌بورد شما را بخواند"},
+    {"wants to lock and hide your mouse pointer",
+     "می‌خواهد نشانگر ماوس را قفل و پنهان کند"},
+    {"wants to play protected content",
+     "می‌خواهد محتوای محافظت‌شده پخش کند"},
+    {"wants to use its cookies and site data on",
+     "می‌خواهد از کوکی‌ها و داده‌های خود در"},
+    {"wants to install missing media plugins",
+     "می‌خواهد افزونه‌های رسانه‌ای را نصب کند"},
+    {"asks for a permission", "اجازه‌ای می‌خواهد"},
+}};
+
+// Western digits as Persian ones.
+std::string localDigits(const std::string& text, UiLanguage language) {
+    if (language != UiLanguage::Persian) {
+        return text;
+    }
+    static constexpr std::array<const char*, 10> digits = {"۰", "۱", "۲", "۳", "۴",
+                                                           "۵", "۶", "۷", "۸", "۹"};
+    std::string out;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            out += digits[std::size_t(c - '0')];
+        } else if (c == '.') {
+            out += "٫"; // the Persian decimal separator
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A name from another script kept whole and in its own direction inside the sentence.
+std::string isolated(const std::string& name) {
+    return "\u2068" + name + "\u2069";
+}
+
+} // namespace
+
+UiLanguage uiLanguageFor(const std::optional<std::string>& languageTag) {
+    if (languageTag && (*languageTag == "fa" || languageTag->starts_with("fa-"))) {
+        return UiLanguage::Persian;
+    }
+    return UiLanguage::English;
+}
+
+bool isRightToLeft(UiLanguage language) {
+    return language == UiLanguage::Persian;
+}
+
+const char* uiText(UiText text, UiLanguage language) {
+    return pick(texts[std::size_t(text)], language);
+}
+
+std::string matchCountText(std::uint64_t count, bool overLimit, UiLanguage language) {
+    const std::string number = localDigits(std::to_string(count), language);
+    if (language == UiLanguage::Persian) {
+        return (overLimit ? "بیش از " : "") + number + " مورد";
+    }
+    if (overLimit) {
+        return "More than " + number + " matches";
+    }
+    return number + (count == 1 ? " match" : " matches");
+}
+
+std::string byteSizeText(std::uint64_t bytes, UiLanguage language) {
+    const bool persian = language == UiLanguage::Persian;
+    if (bytes < 1000) {
+        return localDigits(std::to_string(bytes), language) + (persian      ? " بایت"
+                                                               : bytes == 1 ? " byte"
+                                                                            : " bytes");
+    }
+    static constexpr std::array<Pair, 4> units = {
+        {{"kB", "کیلوبایت"}, {"MB", "مگابایت"}, {"GB", "گیگابایت"}, {"TB", "ترابایت"}}};
+    // Tenths of the unit, rounded, moving up a unit where rounding reaches 1000.
+    std::size_t unit = 0;
+    std::uint64_t divisor = 1000;
+    while (unit + 1 < units.size() && (bytes + divisor / 20) / divisor >= 1000) {
+        ++unit;
+        divisor *= 1000;
+    }
+    const std::uint64_t tenths = (bytes * 10 + divisor / 2) / divisor;
+    const std::string number = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    return localDigits(number, language) + " " + pick(units[unit], language);
+}
+
+std::string downloadProgressText(std::uint64_t received, std::uint64_t total, UiLanguage language) {
+    if (total == 0) {
+        return byteSizeText(received, language);
+    }
+    return byteSizeText(received, language) + (language == UiLanguage::Persian ? " از " : " of ") +
+           byteSizeText(total, language);
+}
+
+std::string downloadDoneText(std::uint64_t size, UiLanguage language) {
+    return (language == UiLanguage::Persian ? "کامل شد، " : "Completed, ") +
+           byteSizeText(size, language);
+}
+
+std::string permissionQuestion(PermissionKind kind, const std::string& site,
+                               const std::string& otherSite, UiLanguage language) {
+    const std::string wish = pick(wishes[std::size_t(kind)], language);
+    // A Persian sentence that starts with a Latin name is still a right-to-left one.
+    std::string question = language == UiLanguage::Persian ? "\u200F" : "";
+    question += isolated(site) + " " + wish;
+    if (kind == PermissionKind::SiteData) {
+        question += " " + isolated(otherSite);
+        if (language == UiLanguage::Persian) {
+            question += " استفاده کند";
+        }
+    }
+    return question;
+}
+
+} // namespace vimlo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vimlo {
+
+// The languages the program's own bars and prompts speak.
+enum class UiLanguage { English, Persian };
+
+// Persian for a Persian language tag ("fa", "fa-IR"), English for any other or none.
+UiLanguage uiLanguageFor(const std::optional<std::string>& languageTag);
+
+// Persian is written right to left.
+bool isRightToLeft(UiLanguage language);
+
+enum class UiText {
+    FindPlaceholder,
+    FindPrevious,
+    FindNext,
+    Close,
+    NoMatches,
+    Open,         // with a mnemonic
+    ShowInFolder, // with a mnemonic
+    Cancel,       // with a mnemonic
+    DownloadCancelled,
+    DownloadFailed,
+    Allow, // with a mnemonic
+    Block, // with a mnemonic
+};
+
+// The kinds of permission a page can ask the user for.
+enum class PermissionKind {
+    Notifications,
+    Location,
+    Camera,
+    Microphone,
+    CameraAndMicrophone,
+    Screen,
+    DeviceList,
+    Clipboard,
+    PointerLock,
+    ProtectedMedia,
+    SiteData,
+    MediaPlugins,
+    Other,
+};
+
+const char* uiText(UiText text, UiLanguage language);
+
+// "3 matches", "1 match"; "More than 1000 matches" when the count stopped at `limit`.
+std::string matchCountText(std::uint64_t count, bool overLimit, UiLanguage language);
+
+// "512 bytes", "1.5 MB": decimal units, one decimal digit from kB on.
+std::string byteSizeText(std::uint64_t bytes, UiLanguage language);
+
+// "1.2 MB of 3.4 MB" while a download runs; only the received size when the total is
+// unknown (0).
+std::string downloadProgressText(std::uint64_t received, std::uint64_t total, UiLanguage language);
+
+// "Completed, 3.4 MB".
+std::string downloadDoneText(std::uint64_t size, UiLanguage language);
+
+// "service.example wants to show notifications". `site` is the asking site; for SiteData
+// `otherSite` is the site of the page it is embedded in.
+std::string permissionQuestion(PermissionKind kind, const std::string& site,
+                               const std::string& otherSite, UiLanguage language);
+
+} // namespace vimlo
