@@ -123,10 +123,11 @@ class HostileRemotePageTest(HostCase):
         program, watch, held, result = self.flood(256, 8 * MIB)
         self.assertEqual(result, {"answered": 0, "failed": 256})
         # The engine keeps each held call's body: 32 of them at most, then none once they
-        # have ended.
+        # have ended. What the allocators keep of freed memory varies from run to run, so
+        # "none" is measured as well under the 256 MiB that the 32 held bodies take.
         if not SANITIZED:
             self.assertLess(held - watch.baseline, 32 * 8 * MIB + 64 * MIB, watch.figures())
-            self.assertLess(watch.latest - watch.baseline, 96 * MIB, watch.figures())
+            self.assertLess(watch.latest - watch.baseline, 192 * MIB, watch.figures())
 
     @unittest.skipIf(SANITIZED, "memory figures mean nothing under the sanitizers")
     def test_a_huge_body_is_refused_without_being_read(self):
