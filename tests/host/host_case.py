@@ -27,7 +27,7 @@ FAILURE_TEXT = (0xAA, 0x33, 0x33)
 # Text is anti-aliased: its inner pixels are near its colour, its edges blend into the ground.
 TEXT_TOLERANCE = 40
 
-_session = None
+_sessions = {}
 
 
 def _terminate(signum, frame):
@@ -38,20 +38,23 @@ def _terminate(signum, frame):
 signal.signal(signal.SIGTERM, _terminate)
 
 
-def x_session():
-    """The test module's X session, started on first use and stopped after the module."""
-    global _session
-    if _session is None:
-        folder = Path(tempfile.mkdtemp(prefix="vimlo-x-"))
-        _session = XSession(folder).start()
+def module_session(kind, start):
+    """The test module's display session of `kind`, made by `start(folder)` on first use and
+    stopped after the module."""
+    if kind not in _sessions:
+        folder = Path(tempfile.mkdtemp(prefix=f"vimlo-{kind}-"))
+        _sessions[kind] = start(folder)
 
         def stop():
-            global _session
-            _session.stop()
-            _session = None
+            _sessions.pop(kind).stop()
             shutil.rmtree(folder, ignore_errors=True)
         unittest.addModuleCleanup(stop)
-    return _session
+    return _sessions[kind]
+
+
+def x_session():
+    """The test module's X session."""
+    return module_session("x", lambda folder: XSession(folder).start())
 
 
 class HostCase(unittest.TestCase):

@@ -2,32 +2,16 @@
 application, whose call is refused; a download lands; closing the window ends the program
 with status 0."""
 
-import shutil
-import tempfile
 import unittest
-from pathlib import Path
 
-from host_case import HostCase
+from host_case import HostCase, module_session
 from waiting import wait_until
 from wayland_session import WaylandSession
 
-_session = None
-
 
 def wayland_session():
-    """The module's compositor, started on first use and stopped after the module."""
-    global _session
-    if _session is None:
-        folder = Path(tempfile.mkdtemp(prefix="vimlo-wayland-"))
-        _session = WaylandSession(folder).start()
-
-        def stop():
-            global _session
-            _session.stop()
-            _session = None
-            shutil.rmtree(folder, ignore_errors=True)
-        unittest.addModuleCleanup(stop)
-    return _session
+    """The module's compositor."""
+    return module_session("wayland", lambda folder: WaylandSession(folder).start())
 
 
 class WaylandRoadTest(HostCase):
