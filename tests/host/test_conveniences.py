@@ -212,10 +212,8 @@ class PermissionPromptTest(HostCase):
                 window = program.wait_window()
                 self.wait_for_report(page="conveniences", step="loaded")
                 wait_for_page(self, window)
-                self.x.key(window, "n")
                 # The prompt pushes the page down; nothing is answered until the user does.
-                self.wait_for_screen(window, lambda shot: shot.pixel(10, 2) != PAGE_BACKGROUND,
-                                     "the prompt")
+                ask_for_notifications(self, window, "the prompt")
                 time.sleep(0.5)
                 self.assertEqual(self.service.reports(page="conveniences", step="notification",
                                                       result=result), [])
@@ -235,9 +233,7 @@ class PermissionPromptTest(HostCase):
         window = program.wait_window()
         self.wait_for_report(page="conveniences", step="loaded")
         wait_for_page(self, window)
-        self.x.key(window, "n")
-        self.wait_for_screen(window, lambda shot: shot.pixel(10, 2) != PAGE_BACKGROUND,
-                             "the prompt")
+        ask_for_notifications(self, window, "the prompt")
         mark = len(self.service.entries())
         self.x.key(window, "F5")
         wait_until(lambda: any(entry.get("report", {}).get("step") == "loaded"
@@ -245,14 +241,18 @@ class PermissionPromptTest(HostCase):
                    "the reloaded page", details=self.describe)
         wait_for_page(self, window)
         # Not answered means not remembered: the new page is asked again.
-        self.x.key(window, "n")
-        self.wait_for_screen(window, lambda shot: shot.pixel(10, 2) != PAGE_BACKGROUND,
-                             "the prompt again")
+        ask_for_notifications(self, window, "the prompt again")
         self.x.key(window, "alt+a")
         self.wait_for_report(page="conveniences", step="notification", result="granted")
         # The page that went may still hear its refusal; it was never a remembered block.
         for refused in self.service.reports(step="notification", result="denied"):
             self.assertEqual(refused["permission"], "default")
+
+
+def ask_for_notifications(case, window, what):
+    """The page asks to show notifications (its key "n"); the prompt appears above it."""
+    case.x.key(window, "n")
+    case.wait_for_screen(window, lambda shot: shot.pixel(10, 2) != PAGE_BACKGROUND, what)
 
 
 def wait_for_page(case, window):

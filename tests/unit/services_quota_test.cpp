@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/resource_table.h"
 #include "services_fixture.h"
+#include "shell/resource_table.h"
 
 namespace vimlo {
 namespace {
