@@ -8,9 +8,8 @@ namespace vimlo {
 namespace {
 
 constexpr std::size_t maxNameBytes = 255;
-// Room kept for " (NNN)" and the partial suffix, so that every variant fits as well.
-constexpr std::size_t reservedBytes = 16;
-constexpr std::string_view partialSuffix = ".part";
+// Room kept for " (NNN)" and the engine's suffixes, so that every variant fits as well.
+constexpr std::size_t reservedBytes = 24;
 
 // Extensions that are two in a row and mean one thing.
 constexpr std::array<std::string_view, 5> doubleExtensions = {".tar.gz", ".tar.bz2", ".tar.xz",
@@ -98,20 +97,20 @@ std::string numberedDownloadName(std::string_view name, unsigned number) {
            std::string(name.substr(start));
 }
 
-std::string partialDownloadName(std::string_view name) {
-    return std::string(name) + std::string(partialSuffix);
-}
-
 std::string freeDownloadName(std::string_view name,
                              const std::function<bool(const std::string&)>& taken) {
-    const auto free = [&](const std::string& candidate) {
-        return !taken(candidate) && !taken(partialDownloadName(candidate));
-    };
     std::string candidate(name);
-    for (unsigned number = 1; !free(candidate); ++number) {
+    for (unsigned number = 1; taken(candidate); ++number) {
         candidate = numberedDownloadName(name, number);
     }
     return candidate;
+}
+
+std::vector<std::string> engineDownloadNames(std::string_view name) {
+    // WebKitGTK writes NAME.wkdownload and, on completion, moves a file already called
+    // NAME aside to NAME~ before putting the download in its place.
+    const std::string whole(name);
+    return {whole, whole + ".wkdownload", whole + "~"};
 }
 
 } // namespace vimlo

@@ -24,10 +24,16 @@ void PermissionAnswers::remember(const std::string& origin, PermissionKind kind,
     answers_[{origin, kind}] = allowed;
 }
 
-AskingSite askingSite(const std::string& pageAddress) {
-    const auto url = parseAbsoluteUrl(pageAddress);
-    if (!url || url->host.empty()) {
-        return {pageAddress, pageAddress};
+std::optional<AskingSite> askingSite(const std::string& documentAddress) {
+    auto url = parseAbsoluteUrl(documentAddress);
+    if (url && url->scheme == "blob") {
+        url = parseAbsoluteUrl(std::string_view(documentAddress).substr(std::size("blob:") - 1));
+        if (url && url->scheme == "blob") {
+            return std::nullopt;
+        }
+    }
+    if (!url || url->host.empty() || url->scheme == "file") {
+        return std::nullopt;
     }
     const bool defaultPort = !url->port || (url->scheme == "http" && *url->port == 80) ||
                              (url->scheme == "https" && *url->port == 443);
@@ -38,7 +44,7 @@ AskingSite askingSite(const std::string& pageAddress) {
     if (url->scheme != "http" && url->scheme != "https") {
         shown = origin;
     }
-    return {origin, shown};
+    return AskingSite{origin, shown};
 }
 
 } // namespace vimlo

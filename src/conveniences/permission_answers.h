@@ -23,16 +23,19 @@ class PermissionAnswers {
     std::map<std::pair<std::string, PermissionKind>, bool> answers_;
 };
 
-// Who asks, from the address of the page that asks.
+// Who asks, from the address of the document that asks: its security origin.
 struct AskingSite {
     // Scheme, host and a port other than the default ("https://service.example"): what
     // answers are kept by.
     std::string origin;
-    // What the prompt names: host and a port other than the default for web addresses
+    // What the question names: host and a port other than the default for web addresses
     // ("service.example", "127.0.0.1:8443"), the origin for other schemes
-    // ("casement://localhost"); the whole address when it is none.
+    // ("casement://localhost").
     std::string shown;
 };
-AskingSite askingSite(const std::string& pageAddress);
+// A blob: document asks as the origin inside its address. A document without an origin
+// of its own (data:, about:, a file, anything without a host) gets nullopt: it is refused
+// without asking, since no question could name who asks.
+std::optional<AskingSite> askingSite(const std::string& documentAddress);
 
 } // namespace vimlo

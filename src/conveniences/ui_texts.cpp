@@ -16,7 +16,7 @@ const char* pick(const Pair& pair, UiLanguage language) {
 }
 
 // Indexed by UiText.
-constexpr std::array<Pair, 12> texts = {{
+constexpr std::array<Pair, 16> texts = {{
     {"Find in page", "جستجو در صفحه"},
     {"Previous match", "مورد قبلی"},
     {"Next match", "مورد بعدی"},
@@ -29,10 +29,16 @@ constexpr std::array<Pair, 12> texts = {{
     {"Failed", "ناموفق بود"},
     {"_Allow", "_اجازه دادن"},
     {"_Block", "_مسدود کردن"},
+    {"Clear finished downloads", "پاک کردن بارگیری‌های تمام‌شده"},
+    {"This page stopped working", "این صفحه از کار افتاد"},
+    {"The part of the program that showed it has ended. Reload to show the page again.",
+     "بخشی از برنامه که آن را نشان می‌داد بسته شد. برای "
+     "نمایش دوباره‌ی صفحه، آن را دوباره بارگذاری کنید."},
+    {"_Reload", "_بارگذاری دوباره"},
 }};
 
 // Indexed by PermissionKind: what the site wants, after its name.
-constexpr std::array<Pair, 13> wishes = {{
+constexpr std::array<Pair, 15> wishes = {{
     {"wants to show notifications", "می‌خواهد اعلان نشان دهد"},
     {"wants to know your location", "می‌خواهد مکان شما را بداند"},
     {"wants to use your camera",
@@ -56,6 +62,10 @@ constexpr std::array<Pair, 13> wishes = {{
      "می‌خواهد از کوکی‌ها و داده‌های خود در"},
     {"wants to install missing media plugins",
      "می‌خواهد افزونه‌های رسانه‌ای را نصب کند"},
+    {"wants to download multiple files",
+     "می‌خواهد چند فایل را بارگیری کند"},
+    {"wants to open this link in another program",
+     "می‌خواهد این پیوند را در برنامه‌ای دیگر باز کند"},
     {"asks for a permission", "اجازه‌ای می‌خواهد"},
 }};
 

@@ -28,6 +28,10 @@ enum class UiText {
     DownloadFailed,
     Allow, // with a mnemonic
     Block, // with a mnemonic
+    ClearFinished,
+    PageStoppedTitle,
+    PageStoppedExplanation,
+    Reload, // with a mnemonic
 };
 
 // The kinds of permission a page can ask the user for.
@@ -44,6 +48,8 @@ enum class PermissionKind {
     ProtectedMedia,
     SiteData,
     MediaPlugins,
+    AutomaticDownloads, // more files than the first one, with nobody clicking for them
+    OtherProgram,       // a link that another program of the desktop opens
     Other,
 };
 

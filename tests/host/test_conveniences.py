@@ -144,7 +144,7 @@ class DownloadsTest(HostCase):
                          ["report (1).txt", "report.txt"])
         self.assert_stays_open(program, window)
 
-    def test_a_download_has_its_final_name_only_when_complete_in_the_xdg_folder(self):
+    def test_a_download_has_its_final_name_only_when_complete_and_touches_no_other_file(self):
         config = self.folder / "config"
         config.mkdir()
         (config / "user-dirs.dirs").write_text('XDG_DOWNLOAD_DIR="$HOME/Fetched"\n')
@@ -157,29 +157,36 @@ class DownloadsTest(HostCase):
         expected = self.service.fetch("/test/download/slow.bin")
         fetched = self.home / "Fetched"
         fetched.mkdir()
-        (fetched / "slow.bin.part").write_bytes(b"someone else's partial file")
+        # The user's own files, named as the engine names what it writes and moves aside.
+        users = {name: f"the user's {name}".encode() for name in
+                 ["slow.bin", "slow.bin.part", "slow.bin.wkdownload", "slow.bin~",
+                  "slow.bin.part.wkdownload", "slow.bin.part~", "slow (1).bin.wkdownload"]}
+        for name, data in users.items():
+            (fetched / name).write_bytes(data)
 
         self.x.key(window, "s")
-        # The service takes 3 s; meanwhile the final name holds nothing.
-        partial = fetched / "slow (1).bin.part"
-        wait_until(partial.exists, "the partial file", details=self.describe)
-        names = {path.name for path in fetched.iterdir()}
-        self.assertNotIn("slow (1).bin", names)
-        self.assertNotIn("slow.bin", names)
-        self.wait_for_file(fetched / "slow (1).bin", expected)
+        # The service takes 3 s; meanwhile the engine writes in the program's own folder.
+        work = fetched / ".zorvel-vimlo-downloads"
+        wait_until(lambda: work.exists() and any(work.iterdir()), "the working file",
+                   details=self.describe)
         self.assertEqual(sorted(path.name for path in fetched.iterdir()),
-                         ["slow (1).bin", "slow.bin.part"])
-        self.assertEqual((fetched / "slow.bin.part").read_bytes(), b"someone else's partial file")
+                         sorted([*users, work.name]))
+        self.wait_for_file(fetched / "slow (1).bin", expected)
+        wait_until(lambda: not work.exists(), "the working folder to go", details=self.describe)
+        self.assertEqual(sorted(path.name for path in fetched.iterdir()),
+                         sorted([*users, "slow (1).bin"]))
+        for name, data in users.items():
+            self.assertEqual((fetched / name).read_bytes(), data, name)
         self.assertFalse((self.home / "Downloads").exists())
 
         # A download whose connection breaks leaves no file behind, under any name.
         self.x.key(window, "b")
         self.wait_for_request("GET", "/test/download/broken.bin")
         time.sleep(1)  # the half is sent at once; the engine fails as the connection ends
+        wait_until(lambda: not work.exists(), "the working folder to go", details=self.describe)
         self.assertEqual(sorted(path.name for path in fetched.iterdir()),
-                         ["slow (1).bin", "slow.bin.part"])
+                         sorted([*users, "slow (1).bin"]))
         self.assert_stays_open(program, window)
-
 
     def test_a_running_download_cancelled_or_left_by_closing_the_window_leaves_no_file(self):
         self.service.start(app_redirect=PAGE)
@@ -191,8 +198,9 @@ class DownloadsTest(HostCase):
                 self.wait_for_report(page="conveniences", step="loaded")
                 wait_for_page(self, window)
                 self.x.key(window, "s")
-                partial = downloads / "slow.bin.part"
-                wait_until(partial.exists, "the partial file", details=self.describe)
+                work = downloads / ".zorvel-vimlo-downloads"
+                wait_until(lambda: work.exists() and any(work.iterdir()), "the working file",
+                           details=self.describe)
                 self.x.key(window, keys)
                 wait_until(lambda: list(downloads.iterdir()) == [],
                            "the partial files to go", details=self.describe)
@@ -212,7 +220,7 @@ class PermissionPromptTest(HostCase):
                 window = program.wait_window()
                 self.wait_for_report(page="conveniences", step="loaded")
                 wait_for_page(self, window)
-                # The prompt pushes the page down; nothing is answered until the user does.
+                # Nothing is answered until the user does.
                 ask_for_notifications(self, window, "the prompt")
                 time.sleep(0.5)
                 self.assertEqual(self.service.reports(page="conveniences", step="notification",
@@ -250,9 +258,11 @@ class PermissionPromptTest(HostCase):
 
 
 def ask_for_notifications(case, window, what):
-    """The page asks to show notifications (its key "n"); the prompt appears above it."""
+    """The page asks to show notifications (its key "n"); the prompt appears over its top,
+    and takes answers once it has been seen for half a second."""
     case.x.key(window, "n")
     case.wait_for_screen(window, lambda shot: shot.pixel(10, 2) != PAGE_BACKGROUND, what)
+    time.sleep(0.6)
 
 
 def wait_for_page(case, window):
@@ -260,20 +270,22 @@ def wait_for_page(case, window):
     case.wait_for_screen(window, lambda shot: shot.pixel(10, 2) == PAGE_BACKGROUND, "the page")
 
 
-def install_opener(config, data, script, record):
-    """Makes a small program the default application for downloaded files; it writes the
-    path it is given into `record`."""
+def install_opener(config, data, script, record,
+                   mime_types=("text/plain", "application/octet-stream"), field="%f"):
+    """Makes a small program the default application for `mime_types` (downloaded files,
+    or a scheme's links); it writes what it is given (`field`: a path, or a link) into
+    `record`."""
     script.write_text(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{record}"\n')
     script.chmod(0o755)
     applications = data / "applications"
     applications.mkdir(parents=True)
     (applications / "vimlo-test-opener.desktop").write_text(
         "[Desktop Entry]\nType=Application\nName=Test opener\n"
-        f"Exec={script} %f\nMimeType=text/plain;application/octet-stream;\n")
+        f"Exec={script} {field}\nMimeType={';'.join(mime_types)};\n")
     config.mkdir(parents=True, exist_ok=True)
     (config / "mimeapps.list").write_text(
-        "[Default Applications]\ntext/plain=vimlo-test-opener.desktop\n"
-        "application/octet-stream=vimlo-test-opener.desktop\n")
+        "[Default Applications]\n" +
+        "".join(f"{mime_type}=vimlo-test-opener.desktop\n" for mime_type in mime_types))
 
 
 if __name__ == "__main__":

@@ -50,6 +50,7 @@ PAGE_ROUTES = {
     "/test/back": ("back.html", "text/html; charset=utf-8"),
     "/test/fullscreen": ("fullscreen.html", "text/html; charset=utf-8"),
     "/test/conveniences": ("conveniences.html", "text/html; charset=utf-8"),
+    "/test/pushy": ("pushy.html", "text/html; charset=utf-8"),
     "/test/report.js": ("report.js", "text/javascript; charset=utf-8"),
 }
 

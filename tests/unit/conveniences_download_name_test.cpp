@@ -37,11 +37,12 @@ TEST(DownloadName, LongNamesAreCutOnACharacterAndKeepTheirExtension) {
         stem += persian;
     }
     const std::string name = safeDownloadName(stem + ".tar.gz");
-    EXPECT_LE(name.size() + std::string(" (999).part").size(), 255u);
+    // Every name the engine makes of it fits as well.
+    EXPECT_LE(name.size() + std::string(" (999).wkdownload").size(), 255u);
     EXPECT_TRUE(name.ends_with("گ.tar.gz")) << name;
 
     const std::string noExtension = safeDownloadName(std::string(400, 'a'));
-    EXPECT_EQ(noExtension, std::string(239, 'a'));
+    EXPECT_EQ(noExtension, std::string(231, 'a'));
 }
 
 TEST(DownloadName, NumberedVariantsGoBeforeTheExtension) {
@@ -52,14 +53,39 @@ TEST(DownloadName, NumberedVariantsGoBeforeTheExtension) {
     EXPECT_EQ(numberedDownloadName(".tar.gz", 1), ".tar (1).gz");
 }
 
-TEST(DownloadName, TheFirstNameFreeOfFinalAndPartialFilesIsChosen) {
-    const std::set<std::string> folder = {"report.pdf", "report (1).pdf.part", "report (2).pdf",
-                                          "notes.txt.part"};
+TEST(DownloadName, TheFirstFreeNameIsChosen) {
+    const std::set<std::string> folder = {"report.pdf", "report (1).pdf", "report (3).pdf"};
     const auto taken = [&](const std::string& name) { return folder.contains(name); };
-    EXPECT_EQ(freeDownloadName("report.pdf", taken), "report (3).pdf");
-    EXPECT_EQ(freeDownloadName("notes.txt", taken), "notes (1).txt");
+    EXPECT_EQ(freeDownloadName("report.pdf", taken), "report (2).pdf");
     EXPECT_EQ(freeDownloadName("new.bin", taken), "new.bin");
-    EXPECT_EQ(partialDownloadName("new.bin"), "new.bin.part");
+}
+
+// The engine's working folder may hold what another download left; a name is given to the
+// engine only when none of the names it would write or move is there.
+TEST(DownloadName, TheEngineGetsANameNoneOfWhoseWorkingNamesIsHeld) {
+    struct Case {
+        std::set<std::string> folder;
+        const char* free;
+    };
+    const Case cases[] = {
+        {{}, "slow.bin"},
+        {{"slow.bin"}, "slow (1).bin"},
+        {{"slow.bin.wkdownload"}, "slow (1).bin"},
+        {{"slow.bin~"}, "slow (1).bin"},
+        {{"slow.bin~", "slow (1).bin.wkdownload", "slow (2).bin"}, "slow (3).bin"},
+        {{"slow.bin.part", "slow.bin.wkdownload~"}, "slow.bin"},
+    };
+    for (const Case& c : cases) {
+        const auto taken = [&](const std::string& name) {
+            for (const std::string& written : engineDownloadNames(name)) {
+                if (c.folder.contains(written)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_EQ(freeDownloadName("slow.bin", taken), c.free);
+    }
 }
 
 } // namespace

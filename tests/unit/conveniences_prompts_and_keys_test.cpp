@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "conveniences/download_starts.h"
+#include "conveniences/link_targets.h"
 #include "conveniences/permission_answers.h"
+#include "conveniences/print_requests.h"
 #include "conveniences/shortcuts.h"
+#include "conveniences/user_activation.h"
 
 namespace vimlo {
 namespace {
@@ -60,10 +64,11 @@ TEST(PermissionAnswers, DeviceNamesFollowAllowedCaptureOnly) {
     EXPECT_EQ(answers.answerFor("https://c.example", PermissionKind::DeviceList), std::nullopt);
 }
 
-TEST(PermissionAnswers, TheAskingSiteFromThePageAddress) {
+TEST(PermissionAnswers, TheAskingSiteIsTheDocumentsOrigin) {
+    const std::string longFragment = "#" + std::string(400, 'x') + "bank.example";
     struct Case {
-        const char* address;
-        const char* origin;
+        std::string address;
+        const char* origin; // nullptr: refused without a question
         const char* shown;
     };
     const Case cases[] = {
@@ -72,12 +77,131 @@ TEST(PermissionAnswers, TheAskingSiteFromThePageAddress) {
         {"https://127.0.0.1:8443/app/", "https://127.0.0.1:8443", "127.0.0.1:8443"},
         {"http://service.example:80/", "http://service.example", "service.example"},
         {"casement://localhost/index.html", "casement://localhost", "casement://localhost"},
-        {"about:blank", "about:blank", "about:blank"},
+        // A blob: document is its creator's: its address cannot name anyone else.
+        {"blob:https://127.0.0.1:8443/0b8c-4f" + longFragment, "https://127.0.0.1:8443",
+         "127.0.0.1:8443"},
+        {"BLOB:https://service.example/id", "https://service.example", "service.example"},
+        {"blob:null/0b8c-4f", nullptr, nullptr},
+        {"blob:blob:https://service.example/id", nullptr, nullptr},
+        {"data:text/html,<p>bank.example</p>", nullptr, nullptr},
+        {"about:blank", nullptr, nullptr},
+        {"about:srcdoc", nullptr, nullptr},
+        {"file:///home/user/bank.example.html", nullptr, nullptr},
+        {"", nullptr, nullptr},
+        {"not an address", nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        const AskingSite site = askingSite(c.address);
-        EXPECT_EQ(site.origin, c.origin) << c.address;
-        EXPECT_EQ(site.shown, c.shown) << c.address;
+        const std::optional<AskingSite> site = askingSite(c.address);
+        if (!c.origin) {
+            EXPECT_EQ(site, std::nullopt) << c.address;
+            continue;
+        }
+        ASSERT_TRUE(site) << c.address;
+        EXPECT_EQ(site->origin, c.origin) << c.address;
+        EXPECT_EQ(site->shown, c.shown) << c.address;
+    }
+}
+
+TEST(DownloadStarts, ClickedDownloadsGoAndAPageGetsOneOfItsOwnPerOrigin) {
+    PermissionAnswers answers;
+    DownloadStarts starts;
+    const std::string a = "https://a.example";
+    const std::string b = "https://b.example";
+    EXPECT_EQ(starts.decide(a, false, answers), DownloadStart::Go);
+    EXPECT_EQ(starts.decide(a, false, answers), DownloadStart::Ask);
+    EXPECT_EQ(starts.decide(a, true, answers), DownloadStart::Go);
+    EXPECT_EQ(starts.decide(a, false, answers), DownloadStart::Ask);
+    EXPECT_EQ(starts.decide(b, false, answers), DownloadStart::Go);
+
+    answers.remember(a, PermissionKind::AutomaticDownloads, false);
+    EXPECT_EQ(starts.decide(a, false, answers), DownloadStart::Refuse);
+    EXPECT_EQ(starts.decide(a, true, answers), DownloadStart::Go);
+    answers.remember(b, PermissionKind::AutomaticDownloads, true);
+    EXPECT_EQ(starts.decide(b, false, answers), DownloadStart::Go);
+    // An origin answered before its first download still gets the answer.
+    answers.remember("https://c.example", PermissionKind::AutomaticDownloads, false);
+    EXPECT_EQ(starts.decide("https://c.example", false, answers), DownloadStart::Refuse);
+}
+
+TEST(PrintRequests, APageThatAsksAfterEveryDismissalIsIgnoredTheUserNever) {
+    PrintRequests prints;
+    // While a dialog is open, nobody gets a second one.
+    EXPECT_TRUE(prints.pageAsks(false));
+    EXPECT_FALSE(prints.pageAsks(false));
+    EXPECT_FALSE(prints.pageAsks(true));
+    EXPECT_FALSE(prints.userAsks());
+    prints.dialogClosed(false);
+    for (unsigned i = 1; i < PrintRequests::dismissalsBeforeIgnoring; ++i) {
+        EXPECT_TRUE(prints.pageAsks(false)) << i;
+        prints.dialogClosed(false);
+    }
+    EXPECT_FALSE(prints.pageAsks(false));
+    EXPECT_TRUE(prints.pageAsks(true));
+    prints.dialogClosed(false);
+    EXPECT_TRUE(prints.userAsks());
+    prints.dialogClosed(false);
+    EXPECT_FALSE(prints.pageAsks(false));
+    // Printing, or a new document, ends the count.
+    EXPECT_TRUE(prints.userAsks());
+    prints.dialogClosed(true);
+    EXPECT_TRUE(prints.pageAsks(false));
+    prints.dialogClosed(false);
+    prints.dialogClosed(false);
+    prints.dialogClosed(false);
+    EXPECT_FALSE(prints.pageAsks(false));
+    prints.documentChanged();
+    EXPECT_TRUE(prints.pageAsks(false));
+}
+
+TEST(UserActivation, OneInputLetsOneRequestThroughWhileItIsFresh) {
+    using namespace std::chrono_literals;
+    const UserActivation::Clock::time_point start{};
+    UserActivation activation;
+    EXPECT_FALSE(activation.consume(start));
+    activation.inputSeen(start);
+    EXPECT_TRUE(activation.consume(start + 10ms));
+    EXPECT_FALSE(activation.consume(start + 20ms));
+    activation.inputSeen(start + 1s);
+    EXPECT_TRUE(activation.consume(start + 1s + UserActivation::lifetime));
+    activation.inputSeen(start + 10s);
+    EXPECT_FALSE(activation.consume(start + 10s + UserActivation::lifetime + 1ms));
+}
+
+TEST(LinkTargets, OnlyOtherProgramsSchemesAreHandedOut) {
+    struct Case {
+        const char* address;
+        const char* scheme; // nullptr: never handed to another program
+    };
+    const Case cases[] = {
+        {"mailto:someone@example.org", "mailto"},
+        {"MailTo:someone@example.org", "mailto"},
+        {"tel:+441234567", "tel"},
+        {"sms:+441234567", "sms"},
+        {"web+music:track", "web+music"},
+        {"x-vendor.app-1:open", "x-vendor.app-1"},
+        {"https://service.example/", nullptr},
+        {"HTTP://service.example/", nullptr},
+        {"about:blank", nullptr},
+        {"data:text/html,hi", nullptr},
+        {"blob:https://service.example/id", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"JavaScript:alert(1)", nullptr},
+        {"casement://localhost/", nullptr},
+        {"ipc://localhost/cmd", nullptr},
+        {"view-source:https://service.example/", nullptr},
+        {"1tel:123", nullptr},
+        {"no scheme here", nullptr},
+        {":empty", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto scheme = otherProgramScheme(c.address);
+        if (c.scheme) {
+            EXPECT_EQ(scheme, c.scheme) << c.address;
+        } else {
+            EXPECT_EQ(scheme, std::nullopt) << c.address;
+        }
     }
 }
 

@@ -1,10 +1,14 @@
 #include "webview/webkitgtk/download_bar.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <optional>
+#include <vector>
 
 #include "conveniences/download_name.h"
 #include "platform/posix/gobject_ptr.h"
@@ -12,6 +16,9 @@
 
 namespace vimlo {
 namespace {
+
+// The bar's rows scroll past this height.
+constexpr int maxHeight = 180;
 
 // The user's Downloads folder as the desktop names it, else ~/Downloads.
 std::string downloadsFolder() {
@@ -91,76 +98,140 @@ void showInFolder(GtkWidget* widget, const std::string& path) {
 } // namespace
 
 struct DownloadBar::Entry {
-    enum class State { Starting, Running, Done, Failed, Cancelled };
+    enum class State { Waiting, Starting, Running, Done, Failed, Cancelled };
 
     DownloadBar* bar;
     GObjectPtr<WebKitDownload> download;
     State state = State::Starting;
-    std::string folder;
+    // What the engine suggested, once it has asked where the file goes.
+    std::optional<std::string> suggested;
+    std::string name; // shown while it runs
+    std::string workPath;
     std::string finalPath;
-    std::string partialPath;
-    GtkWidget* row;
-    GtkWidget* name;
+    GtkWidget* row = nullptr;
+    GtkWidget* label;
     GtkWidget* progress;
     GtkWidget* status;
     GtkWidget* cancel;
     GtkWidget* open;
     GtkWidget* show;
+
+    bool running() const { return state == State::Starting || state == State::Running; }
 };
 
 DownloadBar::DownloadBar(UiLanguage language)
     : language_(language),
-      box_(GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)))) {
-    gtk_widget_set_no_show_all(box_, TRUE);
-    g_signal_connect_swapped(box_, "destroy", G_CALLBACK(+[](DownloadBar* bar) { bar->stop(); }),
-                             this);
-    gtk_style_context_add_class(gtk_widget_get_style_context(box_), "background");
+      bar_(GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)))),
+      rows_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)),
+      clear_(gtk_button_new_from_icon_name("edit-clear-all-symbolic", GTK_ICON_SIZE_BUTTON)) {
+    gtk_widget_set_no_show_all(bar_.get(), TRUE);
+    gtk_style_context_add_class(gtk_widget_get_style_context(bar_.get()), "background");
+    // A few rows high at most; the rest scroll.
+    GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller), maxHeight);
+    gtk_container_add(GTK_CONTAINER(scroller), rows_);
+    gtk_widget_set_tooltip_text(clear_, uiText(UiText::ClearFinished, language_));
+    gtk_button_set_relief(GTK_BUTTON(clear_), GTK_RELIEF_NONE);
+    gtk_widget_set_valign(clear_, GTK_ALIGN_START);
+    gtk_widget_set_margin_top(clear_, 6);
+    gtk_widget_set_margin_end(clear_, 6);
+    gtk_widget_set_no_show_all(clear_, TRUE);
+    g_signal_connect_swapped(clear_, "clicked",
+                             G_CALLBACK(+[](DownloadBar* bar) { bar->clearFinished(); }), this);
+    GtkWidget* body = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_box_pack_start(GTK_BOX(body), scroller, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(body), clear_, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(bar_.get()), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE,
+                       FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(bar_.get()), body, TRUE, TRUE, 0);
+    applyTextDirection(bar_.get(), language_);
+    gtk_widget_show_all(body);
+    g_signal_connect_swapped(bar_.get(), "destroy",
+                             G_CALLBACK(+[](DownloadBar* bar) { bar->stop(); }), this);
 }
 
 DownloadBar::~DownloadBar() {
     stop();
-    g_signal_handlers_disconnect_by_data(box_, this);
-    g_object_unref(box_);
+    g_signal_handlers_disconnect_by_data(bar_.get(), this);
 }
 
 void DownloadBar::stop() {
     // A download still running when its window goes is cancelled: the engine removes its
-    // partial file, and no file is left looking complete.
+    // working file, and no file is left looking complete.
     for (const auto& entry : entries_) {
         g_signal_handlers_disconnect_by_data(entry->download.get(), entry.get());
-        if (entry->state == Entry::State::Starting || entry->state == Entry::State::Running) {
+        if (entry->running() || entry->state == Entry::State::Waiting) {
             webkit_download_cancel(entry->download.get());
+            removeWorkFiles(*entry);
         }
     }
     entries_.clear();
+    removeUnusedWorkFolder();
 }
 
 void DownloadBar::add(WebKitDownload* download) {
-    Entry& entry = makeRow(download);
-    g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), &entry);
-    g_signal_connect(download, "received-data", G_CALLBACK(onReceivedData), &entry);
-    g_signal_connect(download, "failed", G_CALLBACK(onFailed), &entry);
-    g_signal_connect(download, "finished", G_CALLBACK(onFinished), &entry);
-    gtk_widget_show(box_);
-    update(entry);
+    Entry& entry = makeEntry(download);
+    showRow(entry);
 }
 
-DownloadBar::Entry& DownloadBar::makeRow(WebKitDownload* download) {
+DownloadBar::Release DownloadBar::addWaiting(WebKitDownload* download) {
+    const auto waiting = std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) {
+        return entry->state == Entry::State::Waiting;
+    });
+    if (std::size_t(waiting) >= maxWaiting) {
+        webkit_download_cancel(download);
+        return nullptr;
+    }
+    Entry& entry = makeEntry(download);
+    entry.state = Entry::State::Waiting;
+    return [this, held = &entry](bool allowed) { release(held, allowed); };
+}
+
+DownloadBar::Entry& DownloadBar::makeEntry(WebKitDownload* download) {
     auto made = std::make_unique<Entry>();
     Entry& entry = *made;
     entry.bar = this;
     entry.download = GObjectPtr<WebKitDownload>::retain(download);
+    g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), &entry);
+    g_signal_connect(download, "received-data", G_CALLBACK(onReceivedData), &entry);
+    g_signal_connect(download, "failed", G_CALLBACK(onFailed), &entry);
+    g_signal_connect(download, "finished", G_CALLBACK(onFinished), &entry);
+    entries_.push_back(std::move(made));
+    return entry;
+}
+
+void DownloadBar::release(Entry* entry, bool allowed) {
+    if (!allowed) {
+        g_signal_handlers_disconnect_by_data(entry->download.get(), entry);
+        webkit_download_cancel(entry->download.get());
+        entries_.remove_if([entry](const auto& held) { return held.get() == entry; });
+        return;
+    }
+    entry->state = Entry::State::Starting;
+    showRow(*entry);
+    // The engine asked for a destination while the download waited: it is told now.
+    if (entry->suggested) {
+        decideDestination(*entry, *entry->suggested);
+        update(*entry);
+    }
+}
+
+void DownloadBar::showRow(Entry& entry) {
     entry.row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
     gtk_container_set_border_width(GTK_CONTAINER(entry.row), 6);
     GtkWidget* text = gtk_box_new(GTK_ORIENTATION_VERTICAL, 3);
-    entry.name = gtk_label_new("");
+    entry.label = gtk_label_new("");
     entry.progress = gtk_progress_bar_new();
     entry.status = gtk_label_new("");
-    gtk_label_set_ellipsize(GTK_LABEL(entry.name), PANGO_ELLIPSIZE_MIDDLE);
-    gtk_label_set_xalign(GTK_LABEL(entry.name), 0);
+    gtk_label_set_ellipsize(GTK_LABEL(entry.label), PANGO_ELLIPSIZE_MIDDLE);
+    gtk_label_set_ellipsize(GTK_LABEL(entry.status), PANGO_ELLIPSIZE_END);
+    gtk_label_set_xalign(GTK_LABEL(entry.label), 0);
     gtk_label_set_xalign(GTK_LABEL(entry.status), 0);
     gtk_style_context_add_class(gtk_widget_get_style_context(entry.status), "dim-label");
-    gtk_box_pack_start(GTK_BOX(text), entry.name, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(text), entry.label, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(text), entry.progress, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(text), entry.status, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(entry.row), text, TRUE, TRUE, 0);
@@ -187,84 +258,107 @@ DownloadBar::Entry& DownloadBar::makeRow(WebKitDownload* download) {
     g_signal_connect_swapped(close, "clicked", G_CALLBACK(+[](Entry* e) { e->bar->dismiss(e); }),
                              &entry);
 
-    GtkWidget* separator = gtk_separator_new(GTK_ORIENTATION_HORIZONTAL);
     GtkWidget* framed = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_box_pack_start(GTK_BOX(framed), separator, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(framed), entry.row, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(box_), framed, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(framed), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
+                       0);
+    // The newest first, where it is seen without scrolling.
+    gtk_box_pack_start(GTK_BOX(rows_), framed, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(rows_), framed, 0);
     applyTextDirection(framed, language_);
     gtk_widget_show_all(framed);
     entry.row = framed;
-    entries_.push_back(std::move(made));
-    return entry;
+    gtk_widget_show(bar_.get());
+    update(entry);
 }
 
-bool DownloadBar::taken(const std::string& path, const Entry& asking) const {
-    if (path == asking.partialPath) {
-        return false;
-    }
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0) {
-        return true;
-    }
-    for (const auto& other : entries_) {
-        if (other.get() != &asking &&
-            (other->state == Entry::State::Starting || other->state == Entry::State::Running) &&
-            (other->finalPath == path || other->partialPath == path)) {
+bool DownloadBar::takenForTheEngine(const std::string& folder, const std::string& name) const {
+    for (const std::string& written : engineDownloadNames(name)) {
+        const std::string path = inFolder(folder, written);
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0) {
             return true;
+        }
+        for (const auto& other : entries_) {
+            if (other->running() && other->workPath == path) {
+                return true;
+            }
         }
     }
     return false;
 }
 
-void DownloadBar::decideDestination(Entry& entry, const char* suggested) {
-    entry.folder = downloadsFolder();
-    g_mkdir_with_parents(entry.folder.c_str(), 0755);
-    const std::string name =
-        freeDownloadName(safeDownloadName(suggested ? suggested : ""), [&](const std::string& n) {
-            return taken(inFolder(entry.folder, n), entry);
-        });
-    entry.finalPath = inFolder(entry.folder, name);
-    entry.partialPath = inFolder(entry.folder, partialDownloadName(name));
+void DownloadBar::decideDestination(Entry& entry, const std::string& suggested) {
+    const std::string work = inFolder(downloadsFolder(), std::string(downloadWorkFolderName));
+    g_mkdir_with_parents(work.c_str(), 0700);
+    entry.name = safeDownloadName(suggested);
+    const std::string name = freeDownloadName(
+        entry.name, [&](const std::string& n) { return takenForTheEngine(work, n); });
+    entry.workPath = inFolder(work, name);
     entry.state = Entry::State::Running;
-    // The engine fails rather than replace a file, and then removes the file it found; the
-    // partial name was checked to be free just now.
     webkit_download_set_allow_overwrite(entry.download.get(), FALSE);
-    webkit_download_set_destination(entry.download.get(), fileUri(entry.partialPath).c_str());
+    webkit_download_set_destination(entry.download.get(), fileUri(entry.workPath).c_str());
 }
 
 void DownloadBar::complete(Entry& entry) {
-    g_autofree gchar* chosen = g_path_get_basename(entry.finalPath.c_str());
+    const std::string folder = downloadsFolder();
     for (;;) {
-        // Someone may have made a file of this name meanwhile: then the next free one.
-        const std::string name = freeDownloadName(
-            chosen, [&](const std::string& n) { return taken(inFolder(entry.folder, n), entry); });
-        entry.finalPath = inFolder(entry.folder, name);
-        const int error = renameWithoutReplacing(entry.partialPath, entry.finalPath);
+        // Someone may make a file of the free name before the move: then the next one.
+        const std::string name = freeDownloadName(entry.name, [&](const std::string& n) {
+            struct stat info;
+            return lstat(inFolder(folder, n).c_str(), &info) == 0;
+        });
+        entry.finalPath = inFolder(folder, name);
+        const int error = renameWithoutReplacing(entry.workPath, entry.finalPath);
         if (error == 0) {
             entry.state = Entry::State::Done;
-            return;
+            break;
         }
         if (error != EEXIST) {
-            // The whole file stays under its partial name; nothing is lost.
-            entry.finalPath = entry.partialPath;
+            // The whole file stays in the working folder; nothing is lost.
+            entry.finalPath = entry.workPath;
             entry.state = Entry::State::Failed;
-            return;
+            break;
+        }
+    }
+    removeUnusedWorkFolder();
+}
+
+void DownloadBar::removeWorkFiles(const Entry& entry) {
+    // The name was chosen so that none of these existed: they are all this download's.
+    if (!entry.workPath.empty()) {
+        for (const std::string& written : engineDownloadNames(entry.workPath)) {
+            unlink(written.c_str());
         }
     }
 }
 
+void DownloadBar::removeUnusedWorkFolder() {
+    // Not while another download may be about to write into it.
+    if (std::any_of(entries_.begin(), entries_.end(),
+                    [](const auto& entry) { return entry->state == Entry::State::Running; })) {
+        return;
+    }
+    // Fails, leaving it, while the engine still has a file in it.
+    rmdir(inFolder(downloadsFolder(), std::string(downloadWorkFolderName)).c_str());
+}
+
 void DownloadBar::update(Entry& entry) {
     using State = Entry::State;
-    g_autofree gchar* name =
-        entry.finalPath.empty() ? g_strdup("…") : g_path_get_basename(entry.finalPath.c_str());
-    gtk_label_set_text(GTK_LABEL(entry.name), name);
+    if (!entry.row) {
+        return;
+    }
+    g_autofree gchar* name = entry.state == State::Done
+                                 ? g_path_get_basename(entry.finalPath.c_str())
+                                 : g_strdup(entry.name.empty() ? "…" : entry.name.c_str());
+    gtk_label_set_text(GTK_LABEL(entry.label), name);
     WebKitDownload* download = entry.download.get();
     const guint64 received = webkit_download_get_received_data_length(download);
     WebKitURIResponse* response = webkit_download_get_response(download);
     const guint64 total = response ? webkit_uri_response_get_content_length(response) : 0;
     std::string status;
     switch (entry.state) {
+    case State::Waiting:
     case State::Starting:
     case State::Running:
         status = downloadProgressText(received, total, language_);
@@ -286,28 +380,55 @@ void DownloadBar::update(Entry& entry) {
         break;
     }
     gtk_label_set_text(GTK_LABEL(entry.status), status.c_str());
-    const bool running = entry.state == State::Starting || entry.state == State::Running;
-    gtk_widget_set_visible(entry.progress, running);
-    gtk_widget_set_visible(entry.cancel, running);
+    gtk_widget_set_visible(entry.progress, entry.running());
+    gtk_widget_set_visible(entry.cancel, entry.running());
     gtk_widget_set_visible(entry.open, entry.state == State::Done);
     gtk_widget_set_visible(entry.show, entry.state == State::Done);
+    updateClearButton();
 }
 
 void DownloadBar::dismiss(Entry* entry) {
     g_signal_handlers_disconnect_by_data(entry->download.get(), entry);
-    if (entry->state == Entry::State::Starting || entry->state == Entry::State::Running) {
+    if (entry->running()) {
         webkit_download_cancel(entry->download.get());
     }
     gtk_widget_destroy(entry->row);
     entries_.remove_if([entry](const auto& held) { return held.get() == entry; });
-    if (entries_.empty()) {
-        gtk_widget_hide(box_);
+    const bool anyShown = std::any_of(entries_.begin(), entries_.end(),
+                                      [](const auto& held) { return held->row != nullptr; });
+    if (!anyShown) {
+        gtk_widget_hide(bar_.get());
     }
+    updateClearButton();
+}
+
+void DownloadBar::clearFinished() {
+    std::vector<Entry*> finished;
+    for (const auto& entry : entries_) {
+        if (entry->row && !entry->running()) {
+            finished.push_back(entry.get());
+        }
+    }
+    for (Entry* entry : finished) {
+        dismiss(entry);
+    }
+}
+
+void DownloadBar::updateClearButton() {
+    const bool any = std::any_of(entries_.begin(), entries_.end(),
+                                 [](const auto& entry) { return entry->row && !entry->running(); });
+    gtk_widget_set_visible(clear_, any);
 }
 
 gboolean DownloadBar::onDecideDestination(WebKitDownload*, gchar* suggested, gpointer data) {
     auto* entry = static_cast<Entry*>(data);
-    entry->bar->decideDestination(*entry, suggested);
+    const std::string name = suggested ? suggested : "";
+    if (entry->state == Entry::State::Waiting) {
+        // Answered later, once the user has said whether it may go on.
+        entry->suggested = name;
+        return TRUE;
+    }
+    entry->bar->decideDestination(*entry, name);
     entry->bar->update(*entry);
     return TRUE;
 }
@@ -331,6 +452,9 @@ void DownloadBar::onFinished(WebKitDownload*, gpointer data) {
     // The engine says finished after a failure too.
     if (entry->state == Entry::State::Running) {
         entry->bar->complete(*entry);
+    } else {
+        entry->bar->removeWorkFiles(*entry);
+        entry->bar->removeUnusedWorkFolder();
     }
     entry->bar->update(*entry);
 }

@@ -2,40 +2,58 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
 
 #include "conveniences/ui_texts.h"
+#include "platform/posix/gobject_ptr.h"
 
 namespace vimlo {
 
-// The downloads of a web view, each saved in the user's Downloads folder under a name
-// that no file has yet, and shown in a bar below the page: name, progress and size while
-// it runs, then a way to open the file or show its folder, or what went wrong.
+// The downloads of a web view, and a bar below the page that shows them, newest first:
+// name, progress and size while one runs, then a way to open the file or show its folder,
+// or what went wrong. The engine writes into a working folder of the program's own inside
+// the Downloads folder; a finished file is moved out of it under a name no file has, so a
+// download never moves or replaces a file of the user's. The bar scrolls past a few rows:
+// it never makes the window larger.
 class DownloadBar {
   public:
+    using Release = std::function<void(bool allowed)>;
+    // Downloads waiting for the user's answer at once; any more are cancelled.
+    static constexpr std::size_t maxWaiting = 4;
+
     explicit DownloadBar(UiLanguage language);
     ~DownloadBar();
     DownloadBar(const DownloadBar&) = delete;
     DownloadBar& operator=(const DownloadBar&) = delete;
 
-    GtkWidget* widget() const { return box_; }
+    GtkWidget* widget() const { return bar_.get(); }
     // A download the engine started for this bar's web view.
     void add(WebKitDownload* download);
+    // A download that waits, unseen and writing nothing, until the returned function says
+    // whether it may go on; nullptr (and the download cancelled) when too many wait.
+    Release addWaiting(WebKitDownload* download);
 
   private:
     struct Entry;
 
     // Lets go of every download, cancelling those still running.
     void stop();
-    Entry& makeRow(WebKitDownload* download);
-    void decideDestination(Entry& entry, const char* suggested);
+    Entry& makeEntry(WebKitDownload* download);
+    void showRow(Entry& entry);
+    void release(Entry* entry, bool allowed);
+    void decideDestination(Entry& entry, const std::string& suggested);
     void complete(Entry& entry);
+    void removeWorkFiles(const Entry& entry);
+    void removeUnusedWorkFolder();
     void update(Entry& entry);
     void dismiss(Entry* entry);
-    // Held by a file or symbolic link, or by another download's final or partial file.
-    bool taken(const std::string& path, const Entry& asking) const;
+    void clearFinished();
+    void updateClearButton();
+    // A name in the working folder that the engine may use without touching another file.
+    bool takenForTheEngine(const std::string& folder, const std::string& name) const;
 
     static gboolean onDecideDestination(WebKitDownload*, gchar* suggested, gpointer entry);
     static void onReceivedData(WebKitDownload*, guint64, gpointer entry);
@@ -43,7 +61,9 @@ class DownloadBar {
     static void onFinished(WebKitDownload*, gpointer entry);
 
     UiLanguage language_;
-    GtkWidget* box_; // held, so that it outlives its window
+    GObjectPtr<GtkWidget> bar_;
+    GtkWidget* rows_;
+    GtkWidget* clear_;
     std::list<std::unique_ptr<Entry>> entries_;
 };
 

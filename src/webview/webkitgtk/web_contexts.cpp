@@ -1,5 +1,6 @@
 #include "webview/webkitgtk/web_contexts.h"
 
+#include <optional>
 #include <vector>
 
 #include "config/build_settings.h"
@@ -21,21 +22,54 @@ std::vector<std::string> preferredLanguages() {
     return {};
 }
 
+// The loopback test service's certificate, in builds that name one.
+GObjectPtr<GTlsCertificate> testCertificate() {
+    if (!*build::trustedTestCertificate) {
+        return {};
+    }
+    return GObjectPtr<GTlsCertificate>(
+        g_tls_certificate_new_from_pem(build::trustedTestCertificate, -1, nullptr));
+}
+
+std::optional<std::string> serviceHostName() {
+    const auto service = parseAbsoluteUrl(std::string("https://") + build::serviceHost);
+    return service ? std::optional(service->host) : std::nullopt;
+}
+
 // Trust for the loopback test service's certificate exists only in builds that name one,
 // and only for the configured service host.
 void trustTestCertificate(WebKitWebContext* context) {
-    if (!*build::trustedTestCertificate) {
-        return;
+    const auto certificate = testCertificate();
+    const auto host = serviceHostName();
+    if (certificate && host) {
+        webkit_web_context_allow_tls_certificate_for_host(context, certificate.get(),
+                                                          host->c_str());
     }
-    const auto service = parseAbsoluteUrl(std::string("https://") + build::serviceHost);
-    g_autoptr(GError) error = nullptr;
-    GObjectPtr<GTlsCertificate> certificate(
-        g_tls_certificate_new_from_pem(build::trustedTestCertificate, -1, &error));
-    if (!certificate || !service) {
-        return;
+}
+
+// WebKitGTK 2.50 forgets the certificates allowed for a host when its network process ends
+// and a new one starts, so the test service's pages fail from then on. Where exactly that
+// certificate of that host is refused, it is allowed again and the page loaded once more; at
+// most every few seconds, so that a refusal for any other reason cannot loop. Needed only in
+// builds that trust a test certificate.
+gboolean trustAgainAfterNetworkRestart(WebKitWebView* view, gchar* failingAddress,
+                                       GTlsCertificate* certificate, GTlsCertificateFlags,
+                                       gpointer) {
+    static constexpr gint64 retryMicroseconds = 5 * G_USEC_PER_SEC;
+    const auto pinned = testCertificate();
+    const auto host = serviceHostName();
+    const auto failing = parseAbsoluteUrl(failingAddress ? failingAddress : "");
+    auto* lastRetry = static_cast<gint64*>(g_object_get_data(G_OBJECT(view), "vimlo-tls-retry"));
+    const gint64 now = g_get_monotonic_time();
+    if (!pinned || !host || !failing || failing->host != *host ||
+        !g_tls_certificate_is_same(certificate, pinned.get()) ||
+        (lastRetry && now - *lastRetry < retryMicroseconds)) {
+        return FALSE;
     }
-    webkit_web_context_allow_tls_certificate_for_host(context, certificate.get(),
-                                                      service->host.c_str());
+    g_object_set_data_full(G_OBJECT(view), "vimlo-tls-retry", g_memdup2(&now, sizeof now), g_free);
+    trustTestCertificate(webkit_web_view_get_context(view));
+    webkit_web_view_load_uri(view, failingAddress);
+    return TRUE;
 }
 
 } // namespace
@@ -84,6 +118,10 @@ WebKitWebContext* WebContexts::forProfile(const std::string& profileFolder,
 
 void WebContexts::add(WebkitWebview& webview) {
     webviews_[webview.view()] = &webview;
+    if (*build::trustedTestCertificate) {
+        g_signal_connect(webview.view(), "load-failed-with-tls-errors",
+                         G_CALLBACK(trustAgainAfterNetworkRestart), nullptr);
+    }
 }
 
 void WebContexts::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {

@@ -1,6 +1,7 @@
 #include "webview/webkitgtk/webview_conveniences.h"
 
-#include "platform/posix/gobject_ptr.h"
+#include "conveniences/link_targets.h"
+#include "webview/webkitgtk/permission_request.h"
 
 namespace vimlo {
 namespace {
@@ -41,24 +42,56 @@ ShortcutKey shortcutKeyOf(const GdkEventKey* event) {
     return ShortcutKey::Other;
 }
 
+UserActivation::Clock::time_point now() {
+    return UserActivation::Clock::now();
+}
+
 } // namespace
 
 WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
                                          UiLanguage language)
     : view_(view), window_(window), context_(webkit_web_view_get_context(view)),
+      language_(language),
       frame_(GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)))),
-      find_(view, language), downloads_(language), prompts_(view, language) {
-    gtk_box_pack_start(GTK_BOX(frame_), prompts_.widget(), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(frame_), find_.widget(), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(frame_), GTK_WIDGET(view), TRUE, TRUE, 0);
-    gtk_box_pack_end(GTK_BOX(frame_), downloads_.widget(), FALSE, FALSE, 0);
+      pages_(gtk_stack_new()), find_(view, language), printing_(view, window),
+      stopped_(language, [this] { reload(); }), downloads_(language), questions_(language) {
+    gtk_stack_add_named(GTK_STACK(pages_), GTK_WIDGET(view), "page");
+    gtk_stack_add_named(GTK_STACK(pages_), stopped_.widget(), "stopped");
+    // The questions lie over the page: a bar that appears never moves what is under the
+    // pointer, and never makes the window larger.
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(overlay), pages_);
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), questions_.widget());
+    // As wide as the page and as tall as the questions need at that width: left to itself,
+    // the overlay measures wrapped text at its narrowest and leaves a band below the bars.
+    g_signal_connect(overlay, "get-child-position",
+                     G_CALLBACK(+[](GtkOverlay* over, GtkWidget* child, GdkRectangle* place,
+                                    gpointer) -> gboolean {
+                         place->x = 0;
+                         place->y = 0;
+                         place->width = gtk_widget_get_allocated_width(GTK_WIDGET(over));
+                         gtk_widget_get_preferred_height_for_width(child, place->width, nullptr,
+                                                                   &place->height);
+                         return TRUE;
+                     }),
+                     nullptr);
+    gtk_box_pack_start(GTK_BOX(frame_.get()), find_.widget(), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(frame_.get()), overlay, TRUE, TRUE, 0);
+    gtk_box_pack_end(GTK_BOX(frame_.get()), downloads_.widget(), FALSE, FALSE, 0);
 
     // After the window's own handler, which gives the page the key first: the engine hands
     // back only the keys the page did not take.
     g_signal_connect_after(window_, "key-press-event", G_CALLBACK(onKey), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(onWindowGone), this);
+    // Before the engine's handlers: what the user does in the page is what lets the page's
+    // own requests through as the user's.
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(onInput), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(onInput), this);
+    g_signal_connect(view_, "print", G_CALLBACK(onPrint), this);
     g_signal_connect(view_, "permission-request", G_CALLBACK(onPermission), this);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onProcessGone), this);
     g_signal_connect(view_, "destroy", G_CALLBACK(onViewGone), this);
     g_signal_connect(context_, "download-started", G_CALLBACK(onDownloadStarted), this);
 }
@@ -69,7 +102,6 @@ WebviewConveniences::~WebviewConveniences() {
     if (window_) {
         g_signal_handlers_disconnect_by_data(window_, this);
     }
-    g_object_unref(frame_);
 }
 
 void WebviewConveniences::run(Convenience convenience) {
@@ -83,13 +115,11 @@ void WebviewConveniences::run(Convenience convenience) {
     case Convenience::FindPrevious:
         find_.step(false);
         break;
-    case Convenience::Print: {
-        const GObjectPtr<WebKitPrintOperation> print(webkit_print_operation_new(view_));
-        webkit_print_operation_run_dialog(print.get(), window_);
+    case Convenience::Print:
+        printing_.userAsks();
         break;
-    }
     case Convenience::Reload:
-        webkit_web_view_reload(view_);
+        reload();
         break;
     case Convenience::ReloadBypassingCache:
         webkit_web_view_reload_bypass_cache(view_);
@@ -97,6 +127,108 @@ void WebviewConveniences::run(Convenience convenience) {
     case Convenience::None:
         break;
     }
+}
+
+void WebviewConveniences::reload() {
+    // The engine starts a new web process for a page whose process has ended.
+    webkit_web_view_reload(view_);
+}
+
+void WebviewConveniences::pageStopped() {
+    // What the page had open goes with it.
+    questions_.pageGone();
+    printing_.documentChanged();
+    gtk_stack_set_visible_child_name(GTK_STACK(pages_), "stopped");
+    stopped_.focus();
+}
+
+void WebviewConveniences::pageCommitted() {
+    questions_.pageGone();
+    printing_.documentChanged();
+    if (g_strcmp0(gtk_stack_get_visible_child_name(GTK_STACK(pages_)), "page") != 0) {
+        gtk_stack_set_visible_child_name(GTK_STACK(pages_), "page");
+        gtk_widget_grab_focus(GTK_WIDGET(view_));
+    }
+}
+
+std::optional<AskingSite> WebviewConveniences::currentSite() const {
+    const char* address = webkit_web_view_get_uri(view_);
+    return askingSite(address ? address : "");
+}
+
+void WebviewConveniences::askForPermission(WebKitPermissionRequest* request) {
+    const auto site = currentSite();
+    if (!site) {
+        settlePermission(request, false);
+        return;
+    }
+    questions_.ask(questionFor(request, *site),
+                   [held = GObjectPtr<WebKitPermissionRequest>::retain(request)](bool allowed) {
+                       settlePermission(held.get(), allowed);
+                   });
+}
+
+void WebviewConveniences::downloadStarted(WebKitDownload* download) {
+    const bool byTheUser = activation_.consume(now());
+    const auto site = currentSite();
+    if (!site) {
+        if (byTheUser) {
+            downloads_.add(download);
+        } else {
+            webkit_download_cancel(download);
+        }
+        return;
+    }
+    switch (downloadStarts_.decide(site->origin, byTheUser, questions_.answers())) {
+    case DownloadStart::Go:
+        downloads_.add(download);
+        break;
+    case DownloadStart::Refuse:
+        webkit_download_cancel(download);
+        break;
+    case DownloadStart::Ask:
+        if (DownloadBar::Release release = downloads_.addWaiting(download)) {
+            questions_.ask({site->origin, PermissionKind::AutomaticDownloads, site->shown, {}},
+                           std::move(release));
+        }
+        break;
+    }
+}
+
+void WebviewConveniences::offerToOtherProgram(const std::string& address, const std::string& scheme,
+                                              bool byTheUser) {
+    // A scheme no program of the desktop opens: the link does nothing, as nothing could.
+    const GObjectPtr<GAppInfo> handler(g_app_info_get_default_for_uri_scheme(scheme.c_str()));
+    const auto site = currentSite();
+    if (!handler || !site) {
+        return;
+    }
+    const Question question{
+        site->origin + " " + scheme, PermissionKind::OtherProgram, site->shown, {}};
+    if (const auto known = questions_.answers().answerFor(question.key, question.kind)) {
+        // Allowed once, a link still opens only when the user clicked it: a page cannot
+        // start another program over and over by itself.
+        if (*known && byTheUser) {
+            openInOtherProgram(address);
+        }
+        return;
+    }
+    waitingLinks_[question.key] = address;
+    questions_.ask(question, [this, key = question.key](bool allowed) {
+        const auto waiting = waitingLinks_.find(key);
+        if (waiting == waitingLinks_.end()) {
+            return;
+        }
+        const std::string link = waiting->second;
+        waitingLinks_.erase(waiting);
+        if (allowed) {
+            openInOtherProgram(link);
+        }
+    });
+}
+
+void WebviewConveniences::openInOtherProgram(const std::string& address) {
+    gtk_show_uri_on_window(window_, address.c_str(), gtk_get_current_event_time(), nullptr);
 }
 
 gboolean WebviewConveniences::onKey(GtkWidget*, GdkEventKey* event, gpointer self) {
@@ -117,15 +249,53 @@ gboolean WebviewConveniences::onKey(GtkWidget*, GdkEventKey* event, gpointer sel
     return TRUE;
 }
 
+gboolean WebviewConveniences::onInput(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<WebviewConveniences*>(self)->activation_.inputSeen(now());
+    return FALSE;
+}
+
+gboolean WebviewConveniences::onPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self) {
+    auto* conveniences = static_cast<WebviewConveniences*>(self);
+    conveniences->printing_.pageAsks(conveniences->activation_.consume(now()));
+    return TRUE; // answered here: the engine shows no dialog of its own
+}
+
 gboolean WebviewConveniences::onPermission(WebKitWebView*, WebKitPermissionRequest* request,
                                            gpointer self) {
-    static_cast<WebviewConveniences*>(self)->prompts_.ask(request);
+    static_cast<WebviewConveniences*>(self)->askForPermission(request);
+    return TRUE;
+}
+
+gboolean WebviewConveniences::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                             WebKitPolicyDecisionType type, gpointer self) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        return FALSE;
+    }
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const auto scheme = otherProgramScheme(address ? address : "");
+    if (!scheme) {
+        return FALSE;
+    }
+    // The engine cannot show it: the page stays, and the user decides.
+    webkit_policy_decision_ignore(decision);
+    static_cast<WebviewConveniences*>(self)->offerToOtherProgram(
+        address, *scheme, webkit_navigation_action_is_user_gesture(action));
     return TRUE;
 }
 
 void WebviewConveniences::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
     if (event == WEBKIT_LOAD_COMMITTED) {
-        static_cast<WebviewConveniences*>(self)->prompts_.pageGone();
+        static_cast<WebviewConveniences*>(self)->pageCommitted();
+    }
+}
+
+void WebviewConveniences::onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self) {
+    // The program itself ending the process (when the web view goes) is no page stopping.
+    if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+        static_cast<WebviewConveniences*>(self)->pageStopped();
     }
 }
 
@@ -133,14 +303,15 @@ void WebviewConveniences::onDownloadStarted(WebKitWebContext*, WebKitDownload* d
                                             gpointer self) {
     auto* conveniences = static_cast<WebviewConveniences*>(self);
     if (webkit_download_get_web_view(download) == conveniences->view_) {
-        conveniences->downloads_.add(download);
+        conveniences->downloadStarted(download);
     }
 }
 
 void WebviewConveniences::onViewGone(GtkWidget*, gpointer self) {
     auto* conveniences = static_cast<WebviewConveniences*>(self);
     conveniences->viewAlive_ = false;
-    conveniences->prompts_.pageGone();
+    conveniences->questions_.pageGone();
+    conveniences->printing_.documentChanged();
     conveniences->find_.detach();
 }
 

@@ -2,17 +2,28 @@
 
 #include <webkit2/webkit2.h>
 
+#include <map>
+#include <string>
+
+#include "conveniences/download_starts.h"
 #include "conveniences/shortcuts.h"
 #include "conveniences/ui_texts.h"
+#include "conveniences/user_activation.h"
+#include "platform/posix/gobject_ptr.h"
 #include "webview/webkitgtk/download_bar.h"
 #include "webview/webkitgtk/find_bar.h"
-#include "webview/webkitgtk/permission_prompts.h"
+#include "webview/webkitgtk/page_printing.h"
+#include "webview/webkitgtk/question_bars.h"
+#include "webview/webkitgtk/stopped_page.h"
 
 namespace vimlo {
 
 // What a user of a web view expects from the engine besides the page: find in page,
-// print, reload, downloads with a bar of their own and permission prompts. None of it is
-// reachable by a page; the page only gets the first look at each key.
+// print, reload, downloads with a bar of their own, questions before a page gets a
+// permission or hands a link to another program, and a page of its own when the page's
+// web process has ended. None of it is reachable by a page as a command; the page only
+// gets the first look at each key, and whatever it can set off (a print, a download, a
+// question) is bounded.
 class WebviewConveniences {
   public:
     WebviewConveniences(WebKitWebView* view, GtkWindow* window, UiLanguage language);
@@ -20,15 +31,31 @@ class WebviewConveniences {
     WebviewConveniences(const WebviewConveniences&) = delete;
     WebviewConveniences& operator=(const WebviewConveniences&) = delete;
 
-    // The web view with the permission and find bars above it and the downloads below.
-    GtkWidget* widget() const { return frame_; }
+    // The web view with the find bar above it, questions over its top and the downloads
+    // below.
+    GtkWidget* widget() const { return frame_.get(); }
 
   private:
     void run(Convenience convenience);
+    void reload();
+    void pageStopped();
+    void pageCommitted();
+    // The asking site of the document the web view shows; nullopt when it has no origin
+    // of its own.
+    std::optional<AskingSite> currentSite() const;
+    void askForPermission(WebKitPermissionRequest* request);
+    void downloadStarted(WebKitDownload* download);
+    void offerToOtherProgram(const std::string& address, const std::string& scheme, bool byTheUser);
+    void openInOtherProgram(const std::string& address);
 
     static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
+    static gboolean onInput(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean onPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self);
     static gboolean onPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer self);
+    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    static void onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
     static void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer self);
     static void onViewGone(GtkWidget*, gpointer self);
     static void onWindowGone(GtkWidget*, gpointer self);
@@ -36,10 +63,19 @@ class WebviewConveniences {
     WebKitWebView* view_;
     GtkWindow* window_;
     WebKitWebContext* context_;
-    GtkWidget* frame_; // held, so that it outlives its window
+    UiLanguage language_;
+    GObjectPtr<GtkWidget> frame_;
+    GtkWidget* pages_; // the web view, or the page that says it stopped
+    UserActivation activation_;
+    DownloadStarts downloadStarts_;
+    // Links waiting for an answer, by question key: only the newest of each is opened.
+    std::map<std::string, std::string> waitingLinks_;
     FindBar find_;
+    PagePrinting printing_;
+    StoppedPage stopped_;
     DownloadBar downloads_;
-    PermissionPrompts prompts_;
+    // Goes before the downloads and links whose questions it settles when it goes.
+    QuestionBars questions_;
     bool viewAlive_ = true;
 };
 
