@@ -55,10 +55,15 @@ std::vector<std::string> documentStartScripts(const DocumentScriptInputs& inputs
         renderTemplate(embedded::transportJs,
                        {{"bridge_origin", jsLiteral(inputs.origin.originOf(bridgeSchemeName))},
                         {"invoke_key", jsLiteral(inputs.bridgeKey)}});
-    bundle +=
-        renderTemplate(embedded::bridgeBodiesJs,
-                       {{"bridge_origin", jsLiteral(inputs.origin.originOf(bridgeSchemeName))},
-                        {"scheme_per_name", schemePerName ? "true" : "false"}});
+    // The engine behind custom schemes (WebKitGTK) ends the program when the host asks it
+    // for a request body that holds a Blob or a stream; WebView2 hands over any body, so
+    // its pages keep the engine's own functions everywhere.
+    if (inputs.origin.style == OriginStyle::CustomScheme) {
+        bundle += renderTemplate(
+            embedded::bridgeBodiesJs,
+            {{"local_origin", jsLiteral(inputs.origin.windowOrigin())},
+             {"bridge_origin", jsLiteral(inputs.origin.originOf(bridgeSchemeName))}});
+    }
     bundle += renderTemplate(embedded::coreJs,
                              {{"os_name", jsLiteral(inputs.osName)},
                               {"protocol", jsLiteral(inputs.origin.https ? "https" : "http")},

@@ -39,6 +39,23 @@ class LocalBridgeTest(HostCase):
                 key = "value" if outcome == "resolved" else "error"
                 self.assertEqual(outcomes[command], {"outcome": outcome, key: value})
 
+        # WebKit would end the program if the host read a Blob body, so every document of
+        # the local origin, and every opaque one, has the page scripts' guard: a bridge call
+        # with such a body fails in the page and never reaches the host.
+        guarded = dict.fromkeys(["fetch", "XMLHttpRequest.prototype.open",
+                                 "XMLHttpRequest.prototype.send", "navigator.sendBeacon"], False)
+        in_page = {"failed": "TypeError"}
+        origins = {"page": "casement://localhost", "srcdoc": "casement://localhost",
+                   "about:blank": "casement://localhost", "blob": "casement://localhost",
+                   "sandboxed": "null"}
+        for place, origin in origins.items():
+            with self.subTest(guard=place):
+                probe = result["guard"][place]
+                self.assertEqual(probe["origin"], origin)
+                self.assertEqual(probe["functions"], guarded)
+                self.assertEqual(probe["fetch"], in_page)
+                self.assertEqual(probe["xhr"], in_page)
+
         # A refused close changes nothing: the window is still there.
         self.assert_stays_open(program, window)
 

@@ -47,16 +47,17 @@ class RemoteBridgeTest(HostCase):
 
     def test_bodies_the_engine_holds_elsewhere_are_refused_and_the_program_lives_on(self):
         # WebKit ends the program when the host asks it for a body that holds a Blob; the
-        # host decides these calls from their headers and never asks.
+        # host decides these calls from their headers and never asks. Remote documents keep
+        # the engine's own fetch, XMLHttpRequest and sendBeacon: the page scripts guard
+        # bodies only in the host's own origins.
         self.service.start(app_redirect="/test/bridge-bodies?bridge=" + BRIDGE)
         program = self.program()
         window = program.wait_window()
-        result = self.wait_for_report(page="bridge-bodies", timeout=90)
+        result = self.wait_for_report(page="bridge-bodies", timeout=120)
 
         refused = {"status": 200, "body": '"Command plugin:window|inner_size not allowed by ACL"'}
         no_channel = {"status": 200, "body": '"missing channel id header"'}
         multipart = {"status": 500, "body": "content type multipart/form-data is not implemented"}
-        in_page = {"failed": "TypeError"}
         # The engine itself refuses to upload a stream.
         unsupported = {"failed": "NotSupportedError"}
         for kind in ("blob", "file", "form data with file", "form data", "stream", "bytes"):
@@ -72,9 +73,17 @@ class RemoteBridgeTest(HostCase):
                 with self.subTest(sender="worker", body=kind, call=call):
                     self.assertEqual(result["fromWorker"][f"{kind}, {call}"], expected)
                 with self.subTest(sender="page", body=kind, call=call):
-                    # The page scripts stop these bodies before the engine sends them.
-                    self.assertEqual(result["fromPage"][f"{kind}, {call}"],
-                                     expected if kind == "bytes" else in_page)
+                    self.assertEqual(result["fromPage"][f"{kind}, {call}"], expected)
+
+        own = dict.fromkeys(["fetch", "XMLHttpRequest.prototype.open",
+                             "XMLHttpRequest.prototype.send", "navigator.sendBeacon"], True)
+        for place in ("page", "srcdoc"):
+            with self.subTest(guard=place):
+                probe = result["guard"][place]
+                self.assertEqual(probe["origin"], f"https://127.0.0.1:{self.service.port}")
+                self.assertEqual(probe["functions"], own)
+                self.assertEqual(probe["fetch"], refused)
+                self.assertEqual(probe["xhr"], refused)
         self.assert_stays_open(program, window)
 
 

@@ -52,6 +52,7 @@ PAGE_ROUTES = {
     "/test/conveniences": ("conveniences.html", "text/html; charset=utf-8"),
     "/test/pushy": ("pushy.html", "text/html; charset=utf-8"),
     "/test/report.js": ("report.js", "text/javascript; charset=utf-8"),
+    "/test/body-guard-probe.js": ("body-guard-probe.js", "text/javascript; charset=utf-8"),
 }
 
 # /test/download/<name>: a file to download, the same bytes for the same size every time.

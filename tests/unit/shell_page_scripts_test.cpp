@@ -55,6 +55,32 @@ TEST(PageScripts, BridgeOriginFollowsThePlatformsOriginFormAndSettings) {
     EXPECT_TRUE(contains(https[4], "\"https://ipc.localhost\""));
 }
 
+TEST(PageScripts, OnlyTheCustomSchemeEngineGuardsBridgeBodiesAndOnlyInTheHostsOrigins) {
+    // WebKitGTK cannot hand over a Blob body; WebView2 can, so its pages keep the engine's
+    // own fetch, XMLHttpRequest and sendBeacon.
+    const AppConfig config = *buildAppConfig().config;
+    const std::string guard = "a bridge call's body must be text, JSON or bytes";
+    const struct {
+        LocalOrigin origin;
+        const char* guardedOrigins; // empty: no guard at all
+    } cases[] = {
+        {{OriginStyle::CustomScheme, false}, R"(["casement://localhost", "ipc://localhost"])"},
+        {{OriginStyle::HostPerScheme, false}, ""},
+        {{OriginStyle::HostPerScheme, true}, ""},
+    };
+    for (const auto& [origin, guardedOrigins] : cases) {
+        const std::string bundle = documentStartScripts(inputsFor(config, origin))[4];
+        const bool guarded = *guardedOrigins != '\0';
+        EXPECT_EQ(contains(bundle, guard), guarded) << origin.windowOrigin();
+        EXPECT_EQ(contains(bundle, "XMLHttpRequest.prototype.send ="), guarded)
+            << origin.windowOrigin();
+        if (guarded) {
+            EXPECT_TRUE(contains(bundle, std::string("const hostOrigins = ") + guardedOrigins))
+                << bundle;
+        }
+    }
+}
+
 TEST(PageScripts, DataIsInsertedAsScriptLiteralsOnly) {
     // A label or key can never end the string it is placed in.
     EXPECT_EQ(jsLiteral("a\"b\\c"), R"("a\"b\\c")");

@@ -1,10 +1,25 @@
 (function () {
-  // The engine cannot hand the host a request body that holds a Blob (a Blob, a File,
-  // FormData with a file) or a stream. A page's own fetch, XMLHttpRequest or beacon to the
-  // bridge scheme with such a body fails here, with a clear error, instead of reaching the
-  // host; a Request object is sent on as the bytes of its body.
-  const bridgeOrigin = new URL(__TEMPLATE_bridge_origin__);
-  const schemePerName = __TEMPLATE_scheme_per_name__;
+  // WebKit cannot hand the host a request body that holds a Blob (a Blob, a File, FormData
+  // with a file) or a stream: it ends the program instead. The host reads a body only for a
+  // call it runs, and it runs calls only from its own origins, so only documents of those
+  // origins are guarded; every other document keeps the engine's own fetch, XMLHttpRequest
+  // and sendBeacon, and such a call from it gets the host's refusal.
+  //
+  // The origin is the engine's, read before any script of the document runs: a document
+  // inherits it in about:blank and srcdoc frames and blob: documents, and it is what the
+  // engine sends as the call's Origin. An opaque origin ("null") cannot say whose document
+  // it is, so it is guarded too.
+  const hostOrigins = [__TEMPLATE_local_origin__, __TEMPLATE_bridge_origin__];
+  const documentOrigin = self.origin;
+  if (typeof documentOrigin === "string" && documentOrigin !== "null" &&
+      !hostOrigins.includes(documentOrigin)) {
+    return;
+  }
+
+  // A page's own fetch, XMLHttpRequest or beacon to the bridge scheme with such a body
+  // fails here, with a clear error, instead of reaching the host; a Request object is sent
+  // on as the bytes of its body.
+  const bridgeProtocol = new URL(__TEMPLATE_bridge_origin__).protocol;
   const refusal = "a bridge call's body must be text, JSON or bytes, not a Blob, File, FormData or stream";
 
   function isBridge(address) {
@@ -14,10 +29,8 @@
     } catch (_error) {
       return false;
     }
-    if (url.protocol !== bridgeOrigin.protocol) {
-      return false;
-    }
-    return schemePerName || url.hostname.toLowerCase().startsWith(`${bridgeOrigin.hostname.split(".")[0]}.`);
+    // The engine hands every address of the bridge's own scheme to the host.
+    return url.protocol === bridgeProtocol;
   }
 
   function heldElsewhere(body) {
