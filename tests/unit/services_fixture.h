@@ -15,7 +15,7 @@ namespace vimlo {
 // service as the bridge router hands them over.
 struct ServicesFixture {
     ServicesFixture()
-        : record{*buildAppConfig().config,
+        : record{buildAppConfig().value(),
                  ContentStore({}),
                  std::nullopt,
                  compiledAccessList(),

@@ -68,7 +68,7 @@ std::unique_ptr<EventLoop> LinuxBackend::createEventLoop() {
     return std::make_unique<GtkEventLoop>();
 }
 
-std::string LinuxBackend::createWindow(AppState& app, const WindowSettings& settings) {
+Result<void> LinuxBackend::createWindow(AppState& app, const WindowSettings& settings) {
     const AppConfig& config = app.record.config;
     std::string profileFolder;
     if (settings.dataDirectory && g_path_is_absolute(settings.dataDirectory->c_str())) {
@@ -80,8 +80,8 @@ std::string LinuxBackend::createWindow(AppState& app, const WindowSettings& sett
         profileFolder = folder;
     }
     if (g_mkdir_with_parents(profileFolder.c_str(), 0700) != 0) {
-        return "failed to create the web view profile folder " + profileFolder + ": " +
-               std::strerror(errno);
+        return Failure{"failed to create the web view profile folder " + profileFolder + ": " +
+                       std::strerror(errno)};
     }
     WebKitWebContext* context = contexts_.forProfile(profileFolder, config.identifier);
     // Read for each web view; the engine asks for automation only for the exact value.
@@ -122,7 +122,7 @@ std::string LinuxBackend::createWindow(AppState& app, const WindowSettings& sett
     app.windows.add(std::make_unique<LinuxOpenWindow>(*this, std::move(events), std::move(window),
                                                       std::move(webview), std::move(conveniences)));
     app.emit(page_events::windowCreated, {{"label", label}});
-    return {};
+    return succeeded();
 }
 
 } // namespace vimlo

@@ -59,18 +59,18 @@ std::optional<RgbaImage> WindowsBackend::makeDefaultWindowIcon() {
     return vimlo::makeDefaultWindowIcon();
 }
 
-std::string WindowsBackend::applyRuntimeInstallMode(const AppConfig& config) {
+Result<void> WindowsBackend::applyRuntimeInstallMode(const AppConfig& config) {
     const std::optional<std::string> folder =
         fixedRuntimeFolder(installModeOverride_.value_or(config.runtimeInstallMode),
                            userFolder(UserFolder::Resources));
     if (!folder) {
-        return {};
+        return succeeded();
     }
     if (!SetEnvironmentVariableW(widen(browserFolderVariable).c_str(), widen(*folder).c_str())) {
-        return environmentFailureMessage(browserFolderVariable, *folder,
-                                         systemErrorMessage(GetLastError()));
+        return Failure{environmentFailureMessage(browserFolderVariable, *folder,
+                                                 systemErrorMessage(GetLastError()))};
     }
-    return {};
+    return succeeded();
 }
 
 std::unique_ptr<EventLoop> WindowsBackend::createEventLoop() {
@@ -78,7 +78,7 @@ std::unique_ptr<EventLoop> WindowsBackend::createEventLoop() {
     return std::make_unique<Win32EventLoop>(&translateWindowShortcut);
 }
 
-std::string WindowsBackend::createWindow(AppState& app, const WindowSettings& settings) {
+Result<void> WindowsBackend::createWindow(AppState& app, const WindowSettings& settings) {
     const std::string label = settings.label;
     auto link = std::make_shared<WindowLink>();
     // The callbacks reach the events until the window is gone; the window table keeps them.
@@ -122,7 +122,7 @@ std::string WindowsBackend::createWindow(AppState& app, const WindowSettings& se
 
     Win32WindowResult made = Win32Window::create(settings, app.record.defaultIcon, callbacks);
     if (!made.window) {
-        return made.error;
+        return Failure{made.error};
     }
     link->window = made.window.get();
     events->startsWithTheme(made.window->theme());
@@ -141,7 +141,7 @@ std::string WindowsBackend::createWindow(AppState& app, const WindowSettings& se
         // failure the process ends first, taking the window with it.
         link->window = nullptr;
         app.loop->post([window = std::shared_ptr<Win32Window>(std::move(made.window))] {});
-        return webview.error;
+        return Failure{webview.error};
     }
     link->webview = webview.webview.get();
     Win32MenuCallbacks menuCallbacks{
@@ -159,7 +159,7 @@ std::string WindowsBackend::createWindow(AppState& app, const WindowSettings& se
     link->view = &host->view();
     app.windows.add(std::move(host));
     app.emit(page_events::windowCreated, {{"label", label}});
-    return {};
+    return succeeded();
 }
 
 Webview2WebviewResult WindowsBackend::makeWebview(AppState& app, const WindowSettings& settings,

@@ -24,12 +24,12 @@ class WindowsBackend final : public Backend {
 
     std::string osName() const override { return "windows"; }
     std::optional<RgbaImage> makeDefaultWindowIcon() override;
-    std::string applyRuntimeInstallMode(const AppConfig& config) override;
+    Result<void> applyRuntimeInstallMode(const AppConfig& config) override;
     // Also decides, once, whether a web view runtime is installed.
     std::unique_ptr<EventLoop> createEventLoop() override;
     const Desktop& desktop() const override { return desktop_; }
     const ImageDecoder& imageDecoder() const override { return imageDecoder_; }
-    std::string createWindow(AppState& app, const WindowSettings& settings) override;
+    Result<void> createWindow(AppState& app, const WindowSettings& settings) override;
 
   private:
     // Makes the web view inside the window.
