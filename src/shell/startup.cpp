@@ -5,8 +5,6 @@
 #include "access/bridge_key.h"
 #include "platform/fail_fast.h"
 #include "platform/thread_with_stack.h"
-#include "shell/app_state.h"
-#include "shell/page_scripts.h"
 
 namespace vimlo {
 namespace {
@@ -35,12 +33,11 @@ void buildStartupRecord(Backend& backend, std::span<const ContentEntry> content,
 } // namespace
 
 int runHost(Backend& backend, std::span<const ContentEntry> content,
-            const ServiceMaker& makeServices, int argc, char** argv) {
-    const Result<std::string> key = makeBridgeKey();
+            const ServiceMaker& makeServices) {
+    Result<std::string> key = makeBridgeKey();
     if (!key) {
         failRunning(key.error());
     }
-    std::string invokeScript = renderInvokeScript(backend.osName(), *key);
 
     std::optional<StartupRecord> record;
     const Result<void> ran = runOnThreadWithStack(startupStackBytes, "casement-startup", [&] {
@@ -53,24 +50,13 @@ int runHost(Backend& backend, std::span<const ContentEntry> content,
     if (const Result<void> applied = backend.applyRuntimeInstallMode(record->config); !applied) {
         failFast(applied.error());
     }
-    // The loop outlives the application state: the task pool's workers, joined when the
-    // state goes, may still post their answers to it.
+    // The loop outlives the host: the task pool's workers, joined when the host goes, may
+    // still post their answers to it.
     std::unique_ptr<EventLoop> loop = backend.createEventLoop();
-    AppState app(*record, *key, std::move(invokeScript), backend.osName());
-    app.loop = loop.get();
-    app.desktop = &backend.desktop();
-    app.imageDecoder = &backend.imageDecoder();
-    for (auto& service : makeServices(app)) {
-        app.services.add(std::move(service));
-    }
-    app.arguments.assign(argv, argv + argc);
-    for (const auto& service : app.services.all()) {
-        const auto settings = record->config.serviceSettings.find(std::string(service->name()));
-        const Result<void> initialised = service->initialise(
-            settings == record->config.serviceSettings.end() ? nlohmann::json() : settings->second);
-        if (!initialised) {
-            failRunning(initialised.error());
-        }
+    Host host(*record, std::move(*key), backend.osName(), *loop, backend.desktop(),
+              backend.imageDecoder(), makeServices);
+    if (const Result<void> initialised = host.initialiseServices(); !initialised) {
+        failRunning(initialised.error());
     }
 
     return loop->run([&] {
@@ -78,7 +64,7 @@ int runHost(Backend& backend, std::span<const ContentEntry> content,
             if (!settings.create) {
                 continue;
             }
-            if (const Result<void> created = backend.createWindow(app, settings); !created) {
+            if (const Result<void> created = backend.createWindow(host, settings); !created) {
                 failFast("Failed to setup app: " + created.error());
             }
         }

@@ -221,7 +221,7 @@ TEST(PathService, AnswersWithThisSystemsFoldersAndRules) {
 
 TEST(PathService, PageScriptCarriesTheSeparatorAndDelimiter) {
     ServicesFixture services;
-    const std::string script = services.app.services.find("path")->pageScript();
+    const std::string script = services.registry.find("path")->pageScript();
     EXPECT_NE(script.find(pageScriptValues), std::string::npos) << script;
     EXPECT_EQ(script.find("__TEMPLATE_"), std::string::npos);
 }

@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "config/automation.h"
-#include "shell/app_state.h"
-#include "shell/page_events.h"
 #include "vimlo_icon_png.h"
 #include "webview/webkitgtk/user_language.h"
 #include "webview/webkitgtk/webkit_webview.h"
@@ -68,8 +66,8 @@ std::unique_ptr<EventLoop> LinuxBackend::createEventLoop() {
     return std::make_unique<GtkEventLoop>();
 }
 
-Result<void> LinuxBackend::createWindow(AppState& app, const WindowSettings& settings) {
-    const AppConfig& config = app.record.config;
+Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& settings) {
+    const AppConfig& config = host.config();
     std::string profileFolder;
     if (settings.dataDirectory && g_path_is_absolute(settings.dataDirectory->c_str())) {
         profileFolder = *settings.dataDirectory;
@@ -92,22 +90,21 @@ Result<void> LinuxBackend::createWindow(AppState& app, const WindowSettings& set
     const std::string label = settings.label;
     // Editing items act on the web view, which is made after its window.
     auto editTarget = std::make_shared<WebkitWebview*>(nullptr);
-    auto events = app.makeWindowEvents(label);
+    auto events = host.makeWindowEvents(label);
     GtkMainWindow::Callbacks callbacks{
-        [&app, label] { app.windowDestroyed(label); },
-        [&app](const MenuEntry& item) { app.emit(page_events::menuEvent, item.id); },
-        [&app, editTarget](PredefinedAction action) {
+        [&host, label] { host.windowDestroyed(label); },
+        [&host](const MenuEntry& item) { host.menuActivated(item.id); },
+        [&host, editTarget](PredefinedAction action) {
             if (action == PredefinedAction::Quit) {
-                app.requestExit(0);
+                host.requestExit(0);
             } else if (*editTarget) {
                 (*editTarget)->runEditingCommand(action);
             }
         }};
-    auto window =
-        std::make_unique<GtkMainWindow>(settings, app.record.defaultIcon, *events, callbacks);
+    auto window = std::make_unique<GtkMainWindow>(settings, host.defaultIcon(), *events, callbacks);
     GtkMainWindow* windowRef = window.get();
     auto webview = std::make_unique<WebkitWebview>(
-        app.makePageHost(settings, webkitOrigin, "window.webkit.messageHandlers.ipc.postMessage"),
+        host.makePageHost(settings, webkitOrigin, "window.webkit.messageHandlers.ipc.postMessage"),
         context, settings, WebkitWebviewCallbacks{[windowRef](bool fullscreen) {
             windowRef->setFullscreen(fullscreen);
         }});
@@ -119,9 +116,8 @@ Result<void> LinuxBackend::createWindow(AppState& app, const WindowSettings& set
 
     webkit_web_view_load_uri(webview->view(), firstPageAddress(settings, webkitOrigin).c_str());
     window->show(conveniences->widget(), webview->widget());
-    app.windows.add(std::make_unique<LinuxOpenWindow>(*this, std::move(events), std::move(window),
-                                                      std::move(webview), std::move(conveniences)));
-    app.emit(page_events::windowCreated, {{"label", label}});
+    host.adoptWindow(std::make_unique<LinuxOpenWindow>(
+        *this, std::move(events), std::move(window), std::move(webview), std::move(conveniences)));
     return succeeded();
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ports/backend.h"
+#include "shell/backend.h"
 #include "webview/webkitgtk/web_contexts.h"
 #include "window/gtk/gtk_desktop.h"
 #include "window/gtk/pixbuf_image_decoder.h"
@@ -20,7 +20,7 @@ class LinuxBackend final : public Backend {
     std::unique_ptr<EventLoop> createEventLoop() override;
     const Desktop& desktop() const override { return desktop_; }
     const ImageDecoder& imageDecoder() const override { return imageDecoder_; }
-    Result<void> createWindow(AppState& app, const WindowSettings& settings) override;
+    Result<void> createWindow(WindowHost& host, const WindowSettings& settings) override;
 
     void forgetWebview(WebKitWebView* view) { contexts_.forget(view); }
 

@@ -7,8 +7,6 @@
 #include "platform/user_folders.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
-#include "shell/app_state.h"
-#include "shell/page_events.h"
 #include "webview/webview2/missing_runtime_dialog.h"
 #include "webview/webview2/runtime_folder.h"
 #include "webview/webview2/webview2_environment.h"
@@ -78,11 +76,11 @@ std::unique_ptr<EventLoop> WindowsBackend::createEventLoop() {
     return std::make_unique<Win32EventLoop>(&translateWindowShortcut);
 }
 
-Result<void> WindowsBackend::createWindow(AppState& app, const WindowSettings& settings) {
+Result<void> WindowsBackend::createWindow(WindowHost& host, const WindowSettings& settings) {
     const std::string label = settings.label;
     auto link = std::make_shared<WindowLink>();
     // The callbacks reach the events until the window is gone; the window table keeps them.
-    std::shared_ptr<WindowEvents> events = app.makeWindowEvents(label);
+    std::shared_ptr<WindowEvents> events = host.makeWindowEvents(label);
 
     Win32WindowCallbacks callbacks;
     callbacks.resized = [link, events](std::int32_t width, std::int32_t height) {
@@ -113,14 +111,14 @@ Result<void> WindowsBackend::createWindow(AppState& app, const WindowSettings& s
     callbacks.command = [link](WPARAM wParam, LPARAM lParam) {
         return link->view != nullptr && link->view->handleCommand(wParam, lParam);
     };
-    callbacks.destroyed = [&app, label, link, events] {
+    callbacks.destroyed = [&host, label, link, events] {
         link->webview = nullptr;
         link->view = nullptr;
         events->destroyed();
-        app.windowDestroyed(label);
+        host.windowDestroyed(label);
     };
 
-    Win32WindowResult made = Win32Window::create(settings, app.record.defaultIcon, callbacks);
+    Win32WindowResult made = Win32Window::create(settings, host.defaultIcon(), callbacks);
     if (!made.window) {
         return Failure{made.error};
     }
@@ -135,41 +133,40 @@ Result<void> WindowsBackend::createWindow(AppState& app, const WindowSettings& s
                                        [events] { events->focusChanged(false); },
                                        &translateWindowShortcut};
     Webview2WebviewResult webview =
-        makeWebview(app, settings, *made.window, std::move(webviewCallbacks));
+        makeWebview(host, settings, *made.window, std::move(webviewCallbacks));
     if (!webview.webview) {
         // The window goes by a posted message, after the caller has seen the error; with the
         // failure the process ends first, taking the window with it.
         link->window = nullptr;
-        app.loop->post([window = std::shared_ptr<Win32Window>(std::move(made.window))] {});
+        host.mainThread().post([window = std::shared_ptr<Win32Window>(std::move(made.window))] {});
         return Failure{webview.error};
     }
     link->webview = webview.webview.get();
     Win32MenuCallbacks menuCallbacks{
-        [&app](const MenuEntry& item) { app.emit(page_events::menuEvent, item.id); },
-        [&app, link](PredefinedAction action) {
+        [&host](const MenuEntry& item) { host.menuActivated(item.id); },
+        [&host, link](PredefinedAction action) {
             if (action == PredefinedAction::Quit) {
-                app.requestExit(0);
+                host.requestExit(0);
             } else if (link->webview != nullptr) {
                 link->webview->runEditingCommand(action);
             }
         }};
-    auto host =
-        std::make_unique<WindowsOpenWindow>(events, std::move(made.window), *app.loop,
+    auto open =
+        std::make_unique<WindowsOpenWindow>(events, std::move(made.window), host.mainThread(),
                                             std::move(menuCallbacks), std::move(webview.webview));
-    link->view = &host->view();
-    app.windows.add(std::move(host));
-    app.emit(page_events::windowCreated, {{"label", label}});
+    link->view = &open->view();
+    host.adoptWindow(std::move(open));
     return succeeded();
 }
 
-Webview2WebviewResult WindowsBackend::makeWebview(AppState& app, const WindowSettings& settings,
+Webview2WebviewResult WindowsBackend::makeWebview(WindowHost& host, const WindowSettings& settings,
                                                   const Win32Window& window,
                                                   Webview2Callbacks webviewCallbacks) {
     if (!runtimeInstalled_) {
         showMissingRuntimeDialog();
         return {nullptr, runtimeNotInstalled};
     }
-    const ProfileFolderResult profile = makeProfileFolder(settings, app.record.config.identifier);
+    const ProfileFolderResult profile = makeProfileFolder(settings, host.config().identifier);
     if (!profile.error.empty()) {
         return {nullptr, profile.error};
     }
@@ -182,7 +179,7 @@ Webview2WebviewResult WindowsBackend::makeWebview(AppState& app, const WindowSet
     }
     const LocalOrigin origin{OriginStyle::HostPerScheme, settings.useHttpsScheme};
     return Webview2Webview::create(
-        app.makePageHost(settings, origin, "window.chrome.webview.postMessage"), *app.loop,
+        host.makePageHost(settings, origin, "window.chrome.webview.postMessage"), host.mainThread(),
         environments_.at(profile.folder).get(), window.handle(), settings, window.theme(),
         std::move(webviewCallbacks));
 }

@@ -10,10 +10,9 @@
 #include "ports/image_decoder.h"
 #include "ports/main_thread.h"
 #include "ports/rgba_image.h"
+#include "shell/window_host.h"
 
 namespace vimlo {
-
-struct AppState;
 
 // What start-up needs from the system the program runs on: one backend per system (the
 // composition root of src/main), not to be confused with src/platform, the small
@@ -31,8 +30,8 @@ class Backend {
     // What the backend lends the services for the whole run.
     virtual const Desktop& desktop() const = 0;
     virtual const ImageDecoder& imageDecoder() const = 0;
-    // Makes a window and the web view inside it and adds them to the window table.
-    virtual Result<void> createWindow(AppState& app, const WindowSettings& settings) = 0;
+    // Makes a window and the web view inside it, and hands them to the host.
+    virtual Result<void> createWindow(WindowHost& host, const WindowSettings& settings) = 0;
 };
 
 } // namespace vimlo
