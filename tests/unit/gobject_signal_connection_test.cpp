@@ -159,6 +159,19 @@ TEST(SignalConnectionTest, AfterDefaultHandlerRunsAfterTheOthers) {
     EXPECT_EQ(order, "first after ");
 }
 
+TEST(SignalConnectionTest, HandlerKeptWithTheInstanceLivesAsLongAsIt) {
+    Source source;
+    auto calls = std::make_shared<int>(0);
+    SignalConnection(source.object, "named", [calls](GObject*, const char*) {
+        ++*calls;
+    }).keepWithInstance();
+    source.name("still heard");
+    EXPECT_EQ(*calls, 1);
+    EXPECT_EQ(calls.use_count(), 2);
+    source.drop();
+    EXPECT_EQ(calls.use_count(), 1);
+}
+
 // A handler written for another signal stops the program before it can read missing arguments.
 TEST(SignalConnectionDeathTest, HandlerThatDoesNotFitTheSignalStopsTheProgram) {
     Source source;

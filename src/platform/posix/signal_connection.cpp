@@ -141,6 +141,11 @@ void SignalConnection::disconnect() {
     handler_ = 0;
 }
 
+void SignalConnection::keepWithInstance() {
+    g_weak_ref_set(&instance_, nullptr);
+    handler_ = 0;
+}
+
 bool SignalConnection::connected() const {
     if (handler_ == 0) {
         return false;

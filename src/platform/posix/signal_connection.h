@@ -38,6 +38,9 @@ class SignalConnection {
 
     // Stops the handler now; the instance may already be gone.
     void disconnect();
+    // Leaves the handler connected for as long as the instance lives (GLib frees it with the
+    // instance), for a handler that needs nothing that could go first.
+    void keepWithInstance();
     bool connected() const;
 
   private:
