@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "services/base_directories.h"
-#include "services/path_rules.h"
 #include "services/service_args.h"
 #include "shell/page_scripts.h"
+#include "text/path_rules.h"
 #include "vimlo_page_scripts_js.h"
 
 namespace vimlo {

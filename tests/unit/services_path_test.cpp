@@ -5,8 +5,8 @@
 
 #include "platform/user_folders.h"
 #include "services/base_directories.h"
-#include "services/path_rules.h"
 #include "services_fixture.h"
+#include "text/path_rules.h"
 
 namespace vimlo {
 namespace {

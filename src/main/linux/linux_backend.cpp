@@ -1,9 +1,9 @@
 #include "main/linux/linux_backend.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "config/automation.h"
+#include "config/profile_folder.h"
+#include "platform/create_folder.h"
+#include "platform/user_folders.h"
 #include "vimlo_icon_png.h"
 #include "webview/webkitgtk/user_language.h"
 #include "webview/webkitgtk/webkit_webview.h"
@@ -68,18 +68,14 @@ std::unique_ptr<EventLoop> LinuxBackend::createEventLoop() {
 
 Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& settings) {
     const AppConfig& config = host.config();
-    std::string profileFolder;
-    if (settings.dataDirectory && g_path_is_absolute(settings.dataDirectory->c_str())) {
-        profileFolder = *settings.dataDirectory;
-    } else {
-        g_autofree gchar* folder =
-            g_build_filename(g_get_user_data_dir(),
-                             settings.dataDirectory.value_or(config.identifier).c_str(), nullptr);
-        profileFolder = folder;
-    }
-    if (g_mkdir_with_parents(profileFolder.c_str(), 0700) != 0) {
+    // The system always names a data folder here, so there is always a profile folder.
+    const std::string profileFolder =
+        vimlo::profileFolder(PathStyle::Posix, settings.dataDirectory, config.identifier,
+                             userFolder(UserFolder::LocalData))
+            .value_or(std::string());
+    if (const Result<void> made = createFolder(profileFolder); !made) {
         return Failure{"failed to create the web view profile folder " + profileFolder + ": " +
-                       std::strerror(errno)};
+                       made.error()};
     }
     WebKitWebContext* context = contexts_.forProfile(profileFolder, config.identifier);
     // Read for each web view; the engine asks for automation only for the exact value.

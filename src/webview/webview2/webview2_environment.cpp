@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
+#include "config/profile_folder.h"
+#include "platform/create_folder.h"
 #include "platform/user_folders.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
@@ -31,15 +31,6 @@ std::wstring userInterfaceLanguage() {
     return name;
 }
 
-bool hasParentStep(const std::filesystem::path& path) {
-    for (const auto& part : path) {
-        if (part == "..") {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 std::string hresultText(HRESULT result) {
@@ -50,26 +41,15 @@ std::string hresultText(HRESULT result) {
 
 ProfileFolderResult makeProfileFolder(const WindowSettings& settings,
                                       const std::string& identifier) {
-    const std::optional<std::string> local = userFolder(UserFolder::LocalData);
-    std::filesystem::path folder;
-    if (settings.dataDirectory) {
-        const std::filesystem::path given(widen(*settings.dataDirectory));
-        folder = given.is_absolute() || hasParentStep(given) || !local
-                     ? given
-                     : std::filesystem::path(widen(*local)) / given;
-    } else if (local) {
-        folder = std::filesystem::path(widen(*local)) / widen(identifier);
-    } else {
+    const std::optional<std::string> folder = profileFolder(
+        PathStyle::Windows, settings.dataDirectory, identifier, userFolder(UserFolder::LocalData));
+    if (!folder) {
         return {};
     }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        return {{},
-                "failed to create the profile folder " + narrow(folder.native()) + ": " +
-                    error.message()};
+    if (const Result<void> made = createFolder(*folder); !made) {
+        return {{}, "failed to create the profile folder " + *folder + ": " + made.error()};
     }
-    return {narrow(folder.native()), {}};
+    return {*folder, {}};
 }
 
 EnvironmentResult createEnvironment(const std::string& profileFolder,
