@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/regular_file.h"
-#include "services/image_decoder.h"
+#include "services/image_headers.h"
 #include "services/image_resource.h"
 #include "services/service_args.h"
 

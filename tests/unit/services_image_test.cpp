@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/image_decoder.h"
+#include "services/image_headers.h"
 #include "services/image_resource.h"
 #include "services_fixture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/image_decoder.h"
+#include "services/image_headers.h"
 
 namespace vimlo {
 
