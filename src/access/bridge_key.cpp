@@ -10,13 +10,12 @@
 
 namespace vimlo {
 
-BridgeKey makeBridgeKey() {
+Result<std::string> makeBridgeKey() {
     std::array<std::uint8_t, 16> bytes{};
-    std::string error = fillRandomBytes(bytes);
-    if (!error.empty()) {
-        return {{}, std::move(error)};
+    if (const Result<void> filled = fillRandomBytes(bytes); !filled) {
+        return filled.failure();
     }
-    return {z85Encode(bytes), {}};
+    return z85Encode(bytes);
 }
 
 bool bridgeKeyMatches(std::string_view expected, std::string_view given) {

@@ -2,13 +2,13 @@
 
 namespace vimlo {
 
-AppConfigResult buildAppConfig() {
+Result<AppConfig> buildAppConfig() {
     AppConfig config;
     config.applicationName = "Zorvel Vimlo";
     config.version = "1.0.2";
     const auto version = parseSemanticVersion(config.version);
     if (!version) {
-        return {std::nullopt, "invalid version " + config.version};
+        return Failure{"invalid version " + config.version};
     }
     config.semanticVersion = *version;
     config.identifier = "com.zorvel.vimlo";
@@ -29,7 +29,7 @@ AppConfigResult buildAppConfig() {
     config.bundleIcons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
                           "icons/icon.ico"};
     config.pageFolder = "../dist";
-    return {std::move(config), {}};
+    return config;
 }
 
 } // namespace vimlo

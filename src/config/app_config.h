@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/result.h"
 #include "config/semantic_version.h"
 #include "config/window_settings.h"
 
@@ -81,10 +82,6 @@ struct AppConfig {
 };
 
 // Builds the program's record. A version that does not parse is reported as an error.
-struct AppConfigResult {
-    std::optional<AppConfig> config;
-    std::string error;
-};
-AppConfigResult buildAppConfig();
+Result<AppConfig> buildAppConfig();
 
 } // namespace vimlo

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
+
+#include "base/result.h"
 
 namespace vimlo {
 
-// Fills `out` from the operating system's cryptographic random source. Returns an empty
-// text on success, otherwise the system's error.
-std::string fillRandomBytes(std::span<std::uint8_t> out);
+// Fills `out` from the operating system's cryptographic random source; fails with the
+// system's error.
+Result<void> fillRandomBytes(std::span<std::uint8_t> out);
 
 } // namespace vimlo

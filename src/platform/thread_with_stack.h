@@ -2,13 +2,14 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
+
+#include "base/result.h"
 
 namespace vimlo {
 
 // Runs `work` on a new named thread with a stack of `stackBytes` and waits for it.
-// Returns the system's error when the thread cannot be made, otherwise empty.
-std::string runOnThreadWithStack(std::size_t stackBytes, const char* name,
-                                 const std::function<void()>& work);
+// Fails with the system's error when the thread cannot be made.
+Result<void> runOnThreadWithStack(std::size_t stackBytes, const char* name,
+                                  const std::function<void()>& work);
 
 } // namespace vimlo

@@ -2,7 +2,7 @@
 
 #include "services/event_args.h"
 #include "services/service_args.h"
-#include "shell/app_state.h"
+#include "shell/page_events.h"
 #include "shell/shell_version.h"
 
 // The packaging sets the bundle type it builds (e.g. "deb"); a plain build has none.
@@ -15,8 +15,7 @@ namespace {
 
 class AppService final : public CommandTableService {
   public:
-    explicit AppService(AppState& app) {
-        const AppConfig& config = app.record.config;
+    AppService(const AppConfig& config, EventBus& events, const WindowTable& windows) {
         add("version", [&config](const Call&) { return CallResult::success(config.version); });
         add("name", [&config](const Call&) { return CallResult::success(config.applicationName); });
         add("identifier",
@@ -28,22 +27,22 @@ class AppService final : public CommandTableService {
                                                           : nlohmann::json(bundleType));
         });
         add("supports_multiple_windows", [](const Call&) { return CallResult::success(true); });
-        add("register_listener", [&app](const Call& call) {
+        add("register_listener", [&events](const Call& call) {
             const nlohmann::json& args = jsonArgs(call);
             const std::string event = eventNameArg(args);
             const std::uint32_t handler = requiredUnsigned(args, "handler");
             return CallResult::success(
-                app.events.listen(runEventName(event), {}, call.webviewLabel, handler));
+                events.listen(runEventName(event), {}, call.webviewLabel, handler));
         });
-        add("remove_listener", [&app](const Call& call) {
+        add("remove_listener", [&events, &windows](const Call& call) {
             const nlohmann::json& args = jsonArgs(call);
             const std::string event = eventNameArg(args);
             const std::uint32_t id = requiredUnsigned(args, "id");
-            const auto removed = app.events.unlisten(runEventName(event), id, call.webviewLabel);
+            const auto removed = events.unlisten(runEventName(event), id, call.webviewLabel);
             if (!removed) {
                 throw invalidArgument("id", "no listener " + std::to_string(id) + " for " + event);
             }
-            if (Webview* webview = app.windows.findWebview(removed->webviewLabel)) {
+            if (Webview* webview = windows.findWebview(removed->webviewLabel)) {
                 webview->evaluateScript(releaseListenerScript(*removed));
             }
             return CallResult::success(nullptr);
@@ -55,8 +54,9 @@ class AppService final : public CommandTableService {
 
 } // namespace
 
-std::unique_ptr<Service> makeAppService(AppState& app) {
-    return std::make_unique<AppService>(app);
+std::unique_ptr<Service> makeAppService(const AppConfig& config, EventBus& events,
+                                        const WindowTable& windows) {
+    return std::make_unique<AppService>(config, events, windows);
 }
 
 } // namespace vimlo

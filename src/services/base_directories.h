@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/user_folders.h"
-#include "services/path_rules.h"
+#include "text/path_rules.h"
 
 namespace vimlo {
 

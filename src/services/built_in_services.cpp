@@ -4,17 +4,17 @@
 
 namespace vimlo {
 
-std::vector<std::unique_ptr<Service>> builtInServices(AppState& app) {
+std::vector<std::unique_ptr<Service>> builtInServices(const ServiceContext& context) {
     std::vector<std::unique_ptr<Service>> services;
-    services.push_back(makePathService(app));
-    services.push_back(makeEventService(app));
-    services.push_back(makeWindowService(app));
-    services.push_back(makeWebviewService(app));
-    services.push_back(makeAppService(app));
-    services.push_back(makeResourcesService(app));
-    services.push_back(makeImageService(app));
-    services.push_back(makeMenuService(app));
-    services.push_back(makeChannelService(app));
+    services.push_back(makePathService(context.config));
+    services.push_back(makeEventService(context.events, context.emit, context.windows));
+    services.push_back(makeWindowService(context.windows, context.desktop));
+    services.push_back(makeWebviewService(context.windows));
+    services.push_back(makeAppService(context.config, context.events, context.windows));
+    services.push_back(makeResourcesService(context.resources));
+    services.push_back(makeImageService(context.resources, context.imageDecoder));
+    services.push_back(makeMenuService(context.config, context.resources, context.windows));
+    services.push_back(makeChannelService(context.channels));
     return services;
 }
 

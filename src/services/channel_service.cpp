@@ -1,7 +1,6 @@
 #include "services/service_factories.h"
 
 #include "access/bridge_names.h"
-#include "shell/app_state.h"
 
 namespace vimlo {
 namespace {
@@ -9,13 +8,13 @@ namespace {
 // Hands a page the data an allowed call queued for it, by the channel id it names.
 class ChannelService final : public CommandTableService {
   public:
-    explicit ChannelService(AppState& app) {
-        add("fetch", [&app](const Call& call) {
+    explicit ChannelService(ChannelStore& channels) {
+        add("fetch", [&channels](const Call& call) {
             const auto header = findHeader(call.headers, channelIdHeader);
             if (!header) {
                 return CallResult::failure("missing channel id header");
             }
-            std::optional<std::string> data = app.channels.take(*header, call);
+            std::optional<std::string> data = channels.take(*header, call);
             if (!data) {
                 return CallResult::failure("data not found");
             }
@@ -28,8 +27,8 @@ class ChannelService final : public CommandTableService {
 
 } // namespace
 
-std::unique_ptr<Service> makeChannelService(AppState& app) {
-    return std::make_unique<ChannelService>(app);
+std::unique_ptr<Service> makeChannelService(ChannelStore& channels) {
+    return std::make_unique<ChannelService>(channels);
 }
 
 } // namespace vimlo

@@ -2,7 +2,6 @@
 
 #include "services/event_args.h"
 #include "services/service_args.h"
-#include "shell/app_state.h"
 #include "vimlo_page_scripts_js.h"
 
 namespace vimlo {
@@ -12,27 +11,28 @@ namespace {
 // each other; the host's own events go through the same bus.
 class EventService final : public CommandTableService {
   public:
-    explicit EventService(AppState& app) : app_(app) {
+    EventService(EventBus& events, EventEmitter emit, const WindowTable& windows)
+        : events_(events), emit_(std::move(emit)), windows_(windows) {
         add("listen", [this](const Call& call) {
             const nlohmann::json& args = jsonArgs(call);
             std::string event = eventNameArg(args);
             EventTarget target = eventTargetArg(args);
             const std::uint32_t handler = requiredUnsigned(args, "handler");
-            return CallResult::success(app_.events.listen(std::move(event), std::move(target),
-                                                          call.webviewLabel, handler));
+            return CallResult::success(
+                events_.listen(std::move(event), std::move(target), call.webviewLabel, handler));
         });
         add("unlisten", [this](const Call& call) {
             const nlohmann::json& args = jsonArgs(call);
             const std::string event = eventNameArg(args);
             const std::uint32_t id = requiredUnsigned(args, "eventId");
-            if (const auto removed = app_.events.unlisten(event, id, call.webviewLabel)) {
+            if (const auto removed = events_.unlisten(event, id, call.webviewLabel)) {
                 releaseCallback(*removed);
             }
             return CallResult::success(nullptr);
         });
         add("emit", [this](const Call& call) {
             const nlohmann::json& args = jsonArgs(call);
-            app_.emit(eventNameArg(args), payloadOf(args));
+            emit_(eventNameArg(args), payloadOf(args), std::nullopt);
             return CallResult::success(nullptr);
         });
         add("emit_to", [this](const Call& call) {
@@ -41,7 +41,7 @@ class EventService final : public CommandTableService {
             if (!findArg(args, "target")) {
                 throw invalidArgument("target", "a value is required");
             }
-            app_.emit(event, payloadOf(args), eventTargetArg(args));
+            emit_(event, payloadOf(args), eventTargetArg(args));
             return CallResult::success(nullptr);
         });
     }
@@ -56,18 +56,21 @@ class EventService final : public CommandTableService {
     }
 
     void releaseCallback(const EventListener& listener) {
-        if (Webview* webview = app_.windows.findWebview(listener.webviewLabel)) {
+        if (Webview* webview = windows_.findWebview(listener.webviewLabel)) {
             webview->evaluateScript(releaseListenerScript(listener));
         }
     }
 
-    AppState& app_;
+    EventBus& events_;
+    EventEmitter emit_;
+    const WindowTable& windows_;
 };
 
 } // namespace
 
-std::unique_ptr<Service> makeEventService(AppState& app) {
-    return std::make_unique<EventService>(app);
+std::unique_ptr<Service> makeEventService(EventBus& events, EventEmitter emit,
+                                          const WindowTable& windows) {
+    return std::make_unique<EventService>(events, std::move(emit), windows);
 }
 
 } // namespace vimlo

@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "platform/regular_file.h"
-#include "services/image_decoder.h"
+#include "services/image_headers.h"
 #include "services/image_resource.h"
 #include "services/service_args.h"
-#include "shell/app_state.h"
 
 namespace vimlo {
 namespace {
@@ -44,7 +43,8 @@ std::string readImageFile(const std::string& path) {
 // table.
 class ImageService final : public CommandTableService {
   public:
-    explicit ImageService(AppState& app) : app_(app) {
+    ImageService(ResourceTable& resources, const ImageDecoder& imageDecoder)
+        : resources_(resources), imageDecoder_(imageDecoder) {
         add("new", [this](const Call& call) {
             if (const auto* raw = std::get_if<std::string>(&call.payload)) {
                 return added(call, rgbaImageFrom(*raw, headerNumber(call, "width"),
@@ -87,12 +87,12 @@ class ImageService final : public CommandTableService {
 
   private:
     std::shared_ptr<ImageResource> imageArg(const Call& call) {
-        return app_.resources.get<ImageResource>(requiredUnsigned(jsonArgs(call), "rid"), "rid");
+        return resources_.get<ImageResource>(requiredUnsigned(jsonArgs(call), "rid"), "rid");
     }
 
     CallResult added(const Call& call, RgbaImage image) {
-        return CallResult::success(app_.resources.add(
-            std::make_shared<ImageResource>(std::move(image)), call.webviewLabel));
+        return CallResult::success(
+            resources_.add(std::make_shared<ImageResource>(std::move(image)), call.webviewLabel));
     }
 
     CallResult decoded(const Call& call, std::string_view bytes, std::string_view argument) {
@@ -104,23 +104,22 @@ class ImageService final : public CommandTableService {
             throw invalidArgument(argument, "the image has more than " +
                                                 std::to_string(maxDecodedPixels) + " pixels");
         }
-        if (!app_.imageDecoder) {
-            return CallResult::failure("decoding images is not available on this system");
+        Result<RgbaImage> result = imageDecoder_.decode(bytes, *format);
+        if (!result) {
+            throw invalidArgument(argument, result.error());
         }
-        DecodedImage result = app_.imageDecoder->decode(bytes, *format);
-        if (!result.image) {
-            throw invalidArgument(argument, result.error);
-        }
-        return added(call, std::move(*result.image));
+        return added(call, std::move(result).value());
     }
 
-    AppState& app_;
+    ResourceTable& resources_;
+    const ImageDecoder& imageDecoder_;
 };
 
 } // namespace
 
-std::unique_ptr<Service> makeImageService(AppState& app) {
-    return std::make_unique<ImageService>(app);
+std::unique_ptr<Service> makeImageService(ResourceTable& resources,
+                                          const ImageDecoder& imageDecoder) {
+    return std::make_unique<ImageService>(resources, imageDecoder);
 }
 
 } // namespace vimlo

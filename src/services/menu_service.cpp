@@ -7,7 +7,6 @@
 
 #include "services/menu_model.h"
 #include "services/service_args.h"
-#include "shell/app_state.h"
 
 namespace vimlo {
 namespace {
@@ -43,7 +42,8 @@ AboutMetadata aboutFrom(const nlohmann::json& options) {
 // Native menus that pages build from items in the resource table.
 class MenuService final : public CommandTableService {
   public:
-    explicit MenuService(AppState& app) : app_(app) {
+    MenuService(const AppConfig& config, ResourceTable& resources, const WindowTable& windows)
+        : config_(config), resources_(resources), windows_(windows) {
         add("new", [this](const Call& call) {
             const nlohmann::json& args = jsonArgs(call);
             const auto kind = menuKindFromName(requiredText(args, "kind"));
@@ -54,12 +54,12 @@ class MenuService final : public CommandTableService {
             const nlohmann::json* options = findArg(args, "options");
             const auto entry = create(*kind, options ? *options : nlohmann::json::object());
             keep(call, unkept({entry}));
-            return CallResult::success(describe(app_.resources, *entry));
+            return CallResult::success(describe(resources_, *entry));
         });
         add("create_default", [this](const Call& call) {
             const auto menu = createDefault();
             keep(call, unkept({menu}));
-            return CallResult::success(describe(app_.resources, *menu));
+            return CallResult::success(describe(resources_, *menu));
         });
         add("append", [this](const Call& call) {
             const auto menu = entryArg(call);
@@ -95,18 +95,18 @@ class MenuService final : public CommandTableService {
             }
             const auto removed = removeMenuItem(*menu, position);
             changed();
-            return CallResult::success(describe(app_.resources, *removed));
+            return CallResult::success(describe(resources_, *removed));
         });
         add("items", [this](const Call& call) {
             nlohmann::json list = nlohmann::json::array();
             for (const auto& item : entryArg(call)->items) {
-                list.push_back(describe(app_.resources, *item));
+                list.push_back(describe(resources_, *item));
             }
             return CallResult::success(list);
         });
         add("get", [this](const Call& call) {
             const auto found = entryArg(call)->findById(requiredText(call, "id"));
-            return CallResult::success(found ? describe(app_.resources, *found) : nlohmann::json());
+            return CallResult::success(found ? describe(resources_, *found) : nlohmann::json());
         });
         add("text", [this](const Call& call) { return CallResult::success(entryArg(call)->text); });
         add("set_text", [this](const Call& call) {
@@ -146,16 +146,16 @@ class MenuService final : public CommandTableService {
             Window& window = windowArg(call);
             const auto previous = window.menu();
             window.setMenu(menu);
-            return CallResult::success(previous ? describe(app_.resources, *previous)
+            return CallResult::success(previous ? describe(resources_, *previous)
                                                 : nlohmann::json());
         });
         add("set_as_app_menu", [this](const Call& call) {
             const auto menu = entryArg(call, MenuKind::Menu);
             const auto previous = std::exchange(appMenu_, menu);
-            for (const auto& open : app_.windows.all()) {
+            for (const auto& open : windows_.all()) {
                 open->window().setMenu(menu);
             }
-            return CallResult::success(previous ? describe(app_.resources, *previous)
+            return CallResult::success(previous ? describe(resources_, *previous)
                                                 : nlohmann::json());
         });
         add("popup", [this](const Call& call) {
@@ -216,7 +216,7 @@ class MenuService final : public CommandTableService {
 
     std::shared_ptr<ImageResource> iconArg(const nlohmann::json& args) const {
         const auto rid = optionalUnsigned(args, "icon");
-        return rid ? app_.resources.get<ImageResource>(*rid, "icon") : nullptr;
+        return rid ? resources_.get<ImageResource>(*rid, "icon") : nullptr;
     }
 
     // The entry named by "rid"; when "kind" is given (or `expected` is), it must
@@ -224,7 +224,7 @@ class MenuService final : public CommandTableService {
     std::shared_ptr<MenuEntry> entryArg(const Call& call,
                                         std::optional<MenuKind> expected = std::nullopt) const {
         const nlohmann::json& args = jsonArgs(call);
-        auto entry = app_.resources.get<MenuEntry>(requiredUnsigned(args, "rid"), "rid");
+        auto entry = resources_.get<MenuEntry>(requiredUnsigned(args, "rid"), "rid");
         if (const auto kind = optionalText(args, "kind")) {
             if (menuKindName(entry->kind) != *kind) {
                 throw invalidArgument("kind", "the resource is a " +
@@ -242,7 +242,7 @@ class MenuService final : public CommandTableService {
     // a new one.
     std::shared_ptr<MenuEntry> itemRef(const nlohmann::json& value, std::string_view name) {
         if (value.is_number()) {
-            return app_.resources.get<MenuEntry>(requiredUnsigned({{name, value}}, name), name);
+            return resources_.get<MenuEntry>(requiredUnsigned({{name, value}}, name), name);
         }
         if (value.is_array() && !value.empty()) {
             return itemRef(value[0], name);
@@ -251,7 +251,7 @@ class MenuService final : public CommandTableService {
             throw invalidArgument(name, "expected an item: its rid or its options");
         }
         if (findArg(value, "rid")) {
-            return app_.resources.get<MenuEntry>(requiredUnsigned(value, "rid"), name);
+            return resources_.get<MenuEntry>(requiredUnsigned(value, "rid"), name);
         }
         return create(inferredKind(value), value);
     }
@@ -338,7 +338,7 @@ class MenuService final : public CommandTableService {
         std::vector<std::shared_ptr<MenuEntry>> fresh;
         const std::function<void(const std::shared_ptr<MenuEntry>&)> collect =
             [&](const std::shared_ptr<MenuEntry>& entry) {
-                if (app_.resources.idOf(entry.get()) != 0 ||
+                if (resources_.idOf(entry.get()) != 0 ||
                     std::find(fresh.begin(), fresh.end(), entry) != fresh.end()) {
                     return;
                 }
@@ -357,9 +357,9 @@ class MenuService final : public CommandTableService {
     // so that a call that fails halfway leaves nothing behind; all of them, or none when
     // they would take the caller's web view past its quota.
     void keep(const Call& call, const std::vector<std::shared_ptr<MenuEntry>>& fresh) {
-        app_.resources.requireRoom(call.webviewLabel, fresh.size(), 0);
+        resources_.requireRoom(call.webviewLabel, fresh.size(), 0);
         for (const auto& entry : fresh) {
-            app_.resources.add(entry, call.webviewLabel);
+            resources_.add(entry, call.webviewLabel);
         }
     }
 
@@ -368,7 +368,7 @@ class MenuService final : public CommandTableService {
     void insert(const Call& call, MenuEntry& menu, std::size_t position,
                 const std::vector<std::shared_ptr<MenuEntry>>& items) {
         const auto fresh = unkept(items);
-        app_.resources.requireRoom(call.webviewLabel, fresh.size(), 0);
+        resources_.requireRoom(call.webviewLabel, fresh.size(), 0);
         insertMenuItems(menu, position, items);
         keep(call, fresh);
         changed();
@@ -393,7 +393,7 @@ class MenuService final : public CommandTableService {
         entry.action = *action;
         if (*action == PredefinedAction::About && !entry.about.name) {
             entry.about.name = appName();
-            entry.about.version = app_.record.config.version;
+            entry.about.version = config_.version;
         }
     }
 
@@ -405,7 +405,7 @@ class MenuService final : public CommandTableService {
         entry->text = predefinedText(action, appName());
         if (action == PredefinedAction::About) {
             entry->about.name = appName();
-            entry->about.version = app_.record.config.version;
+            entry->about.version = config_.version;
         }
         return entry;
     }
@@ -442,12 +442,12 @@ class MenuService final : public CommandTableService {
         return menu;
     }
 
-    const std::string& appName() const { return app_.record.config.applicationName; }
+    const std::string& appName() const { return config_.applicationName; }
 
     // The window named by "window", or the caller's.
     Window& windowArg(const Call& call) const {
         const std::string label = optionalText(call, "window").value_or(call.windowLabel);
-        OpenWindow* open = app_.windows.find(label);
+        OpenWindow* open = windows_.find(label);
         if (!open) {
             throw invalidArgument("window", "no window labelled \"" + label + "\"");
         }
@@ -456,20 +456,23 @@ class MenuService final : public CommandTableService {
 
     // Menu bars already shown follow their model.
     void changed() {
-        for (const auto& open : app_.windows.all()) {
+        for (const auto& open : windows_.all()) {
             open->window().refreshMenu();
         }
     }
 
-    AppState& app_;
+    const AppConfig& config_;
+    ResourceTable& resources_;
+    const WindowTable& windows_;
     std::uint64_t made_ = 0;
     std::shared_ptr<MenuEntry> appMenu_;
 };
 
 } // namespace
 
-std::unique_ptr<Service> makeMenuService(AppState& app) {
-    return std::make_unique<MenuService>(app);
+std::unique_ptr<Service> makeMenuService(const AppConfig& config, ResourceTable& resources,
+                                         const WindowTable& windows) {
+    return std::make_unique<MenuService>(config, resources, windows);
 }
 
 } // namespace vimlo

@@ -3,10 +3,9 @@
 #include <filesystem>
 
 #include "services/base_directories.h"
-#include "services/path_rules.h"
 #include "services/service_args.h"
-#include "shell/app_state.h"
 #include "shell/page_scripts.h"
+#include "text/path_rules.h"
 #include "vimlo_page_scripts_js.h"
 
 namespace vimlo {
@@ -45,7 +44,7 @@ std::string workingFolder() {
 // Base directories and path text with the rules of the system the program runs on.
 class PathService final : public CommandTableService {
   public:
-    explicit PathService(AppState& app) : identifier_(app.record.config.identifier) {
+    explicit PathService(const AppConfig& config) : identifier_(config.identifier) {
         add("resolve_directory", [this](const Call& call) {
             const nlohmann::json& args = jsonArgs(call);
             const std::string name = requiredText(args, "directory");
@@ -103,8 +102,8 @@ class PathService final : public CommandTableService {
 
 } // namespace
 
-std::unique_ptr<Service> makePathService(AppState& app) {
-    return std::make_unique<PathService>(app);
+std::unique_ptr<Service> makePathService(const AppConfig& config) {
+    return std::make_unique<PathService>(config);
 }
 
 } // namespace vimlo

@@ -1,17 +1,16 @@
 #include "services/service_factories.h"
 
 #include "services/service_args.h"
-#include "shell/app_state.h"
 
 namespace vimlo {
 namespace {
 
 class WebviewService final : public CommandTableService {
   public:
-    explicit WebviewService(AppState& app) : app_(app) {
+    explicit WebviewService(const WindowTable& windows) : windows_(windows) {
         add("get_all_webviews", [this](const Call&) {
             nlohmann::json list = nlohmann::json::array();
-            for (const auto& open : app_.windows.all()) {
+            for (const auto& open : windows_.all()) {
                 if (open->webview().isAlive()) {
                     list.push_back({{"label", open->webview().label()},
                                     {"windowLabel", open->webview().windowLabel()}});
@@ -36,19 +35,19 @@ class WebviewService final : public CommandTableService {
   private:
     Webview& webviewFor(const Call& call) {
         const std::string label = optionalText(call, "label").value_or(call.webviewLabel);
-        if (Webview* webview = app_.windows.findWebview(label); webview && webview->isAlive()) {
+        if (Webview* webview = windows_.findWebview(label); webview && webview->isAlive()) {
             return *webview;
         }
         throw invalidArgument("label", "no web view labelled \"" + label + "\"");
     }
 
-    AppState& app_;
+    const WindowTable& windows_;
 };
 
 } // namespace
 
-std::unique_ptr<Service> makeWebviewService(AppState& app) {
-    return std::make_unique<WebviewService>(app);
+std::unique_ptr<Service> makeWebviewService(const WindowTable& windows) {
+    return std::make_unique<WebviewService>(windows);
 }
 
 } // namespace vimlo

@@ -1,7 +1,6 @@
 #include "services/service_factories.h"
 
 #include "services/service_args.h"
-#include "shell/app_state.h"
 #include "vimlo_page_scripts_js.h"
 
 namespace vimlo {
@@ -38,10 +37,11 @@ nlohmann::json monitorOrNull(const std::vector<MonitorInfo>& monitors,
 // argument, or for the calling window.
 class WindowService final : public CommandTableService {
   public:
-    explicit WindowService(AppState& app) : app_(app) {
+    WindowService(const WindowTable& windows, const Desktop& desktop)
+        : windows_(windows), desktop_(desktop) {
         add("get_all_windows", [this](const Call&) {
             nlohmann::json labels = nlohmann::json::array();
-            for (const auto& open : app_.windows.all()) {
+            for (const auto& open : windows_.all()) {
                 labels.push_back(open->window().label());
             }
             return CallResult::success(labels);
@@ -74,31 +74,31 @@ class WindowService final : public CommandTableService {
         query("scene_identifier", [](Window&) { return nlohmann::json(); });
 
         query("current_monitor", [this](Window& w) {
-            const auto monitors = desktop().monitors();
+            const auto monitors = desktop_.monitors();
             const PhysicalPosition at = w.outerPosition();
             const PhysicalSize size = w.outerSize();
             const PixelRect frame{at.x, at.y, std::int32_t(size.width), std::int32_t(size.height)};
             return monitorOrNull(monitors, monitorFor(monitors, frame));
         });
         add("primary_monitor", [this](const Call&) {
-            const auto monitors = desktop().monitors();
-            return CallResult::success(monitorOrNull(monitors, desktop().primaryMonitor()));
+            const auto monitors = desktop_.monitors();
+            return CallResult::success(monitorOrNull(monitors, desktop_.primaryMonitor()));
         });
         add("monitor_from_point", [this](const Call& call) {
             const nlohmann::json& args = jsonArgs(call);
             const PhysicalPosition point{requiredSigned(args, "x"), requiredSigned(args, "y")};
-            const auto monitors = desktop().monitors();
+            const auto monitors = desktop_.monitors();
             return CallResult::success(monitorOrNull(monitors, monitorAt(monitors, point)));
         });
         add("available_monitors", [this](const Call&) {
             nlohmann::json list = nlohmann::json::array();
-            for (const MonitorInfo& monitor : desktop().monitors()) {
+            for (const MonitorInfo& monitor : desktop_.monitors()) {
                 list.push_back(toJson(monitor));
             }
             return CallResult::success(list);
         });
         add("cursor_position", [this](const Call&) {
-            return CallResult::success(toJson(desktop().cursorPosition()));
+            return CallResult::success(toJson(desktop_.cursorPosition()));
         });
     }
 
@@ -106,17 +106,11 @@ class WindowService final : public CommandTableService {
     std::string pageScript() const override { return std::string(embedded::windowJs); }
 
   private:
-    const Desktop& desktop() const {
-        if (!app_.desktop) {
-            throw CallError{"monitors are not available on this system"};
-        }
-        return *app_.desktop;
-    }
 
     void query(std::string_view command, std::function<nlohmann::json(Window&)> read) {
         add(command, [this, read = std::move(read)](const Call& call) {
             const std::string label = optionalText(call, "label").value_or(call.windowLabel);
-            OpenWindow* open = app_.windows.find(label);
+            OpenWindow* open = windows_.find(label);
             if (!open) {
                 throw invalidArgument("label", "no window labelled \"" + label + "\"");
             }
@@ -124,13 +118,14 @@ class WindowService final : public CommandTableService {
         });
     }
 
-    AppState& app_;
+    const WindowTable& windows_;
+    const Desktop& desktop_;
 };
 
 } // namespace
 
-std::unique_ptr<Service> makeWindowService(AppState& app) {
-    return std::make_unique<WindowService>(app);
+std::unique_ptr<Service> makeWindowService(const WindowTable& windows, const Desktop& desktop) {
+    return std::make_unique<WindowService>(windows, desktop);
 }
 
 } // namespace vimlo

@@ -10,10 +10,10 @@ namespace vimlo {
 namespace {
 
 // Ids are random so that no page can guess the id of data queued for another.
-ChannelStore::Queued randomId() {
+Result<std::string> randomId() {
     std::array<std::uint8_t, 16> bytes{};
-    if (std::string error = fillRandomBytes(bytes); !error.empty()) {
-        return {{}, std::move(error)};
+    if (const Result<void> filled = fillRandomBytes(bytes); !filled) {
+        return filled.failure();
     }
     constexpr std::string_view digits = "0123456789abcdef";
     std::string id;
@@ -21,19 +21,19 @@ ChannelStore::Queued randomId() {
         id.push_back(digits[byte >> 4]);
         id.push_back(digits[byte & 0x0F]);
     }
-    return {std::move(id), {}};
+    return id;
 }
 
 } // namespace
 
-ChannelStore::Queued ChannelStore::queue(std::string bytes, const Call& producer) {
-    Queued queued = randomId();
-    if (!queued.error.empty()) {
+Result<std::string> ChannelStore::queue(std::string bytes, const Call& producer) {
+    Result<std::string> queued = randomId();
+    if (!queued) {
         return queued;
     }
     std::lock_guard lock(mutex_);
-    items_.emplace(queued.id, Item{std::move(bytes), producer.webviewLabel,
-                                   parseAbsoluteUrl(producer.pageUrl)});
+    items_.emplace(
+        *queued, Item{std::move(bytes), producer.webviewLabel, parseAbsoluteUrl(producer.pageUrl)});
     return queued;
 }
 

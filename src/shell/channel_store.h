@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "access/call.h"
+#include "base/result.h"
 #include "http/url.h"
 
 namespace vimlo {
@@ -17,13 +18,9 @@ namespace vimlo {
 // page's origin, and goes only to a fetch that the gate would decide the same way.
 class ChannelStore {
   public:
-    struct Queued {
-        std::string id;    // 32 hexadecimal digits, 128 random bits; empty when `error` is set
-        std::string error; // the system's error text
-    };
-
-    // Queues `bytes` for the page that made `producer`, a call the gate allowed.
-    Queued queue(std::string bytes, const Call& producer);
+    // Queues `bytes` for the page that made `producer`, a call the gate allowed. Gives the
+    // item's id (32 hexadecimal digits, 128 random bits), or the system's error.
+    Result<std::string> queue(std::string bytes, const Call& producer);
     // The item under `id`, when `fetch` comes from the web view and the origin of the call
     // that queued it; nullopt otherwise, and then the item stays for its own page.
     std::optional<std::string> take(std::string_view id, const Call& fetch);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace vimlo::page_events {
@@ -21,3 +22,12 @@ inline constexpr std::string_view dragLeave = "casement://drag-leave";
 inline constexpr std::string_view menuEvent = "casement://menu-event";
 
 } // namespace vimlo::page_events
+
+namespace vimlo {
+
+// The name under which the event bus carries an app run event ("exit-requested").
+inline std::string runEventName(std::string_view event) {
+    return "casement://app/" + std::string(event);
+}
+
+} // namespace vimlo

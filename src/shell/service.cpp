@@ -6,8 +6,8 @@ CallError invalidArgument(std::string_view name, std::string_view problem) {
     return CallError{"invalid args `" + std::string(name) + "`: " + std::string(problem)};
 }
 
-std::string Service::initialise(const nlohmann::json&) {
-    return {};
+Result<void> Service::initialise(const nlohmann::json&) {
+    return succeeded();
 }
 
 void Service::pageGone(std::string_view) {}

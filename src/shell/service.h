@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "access/call.h"
+#include "base/result.h"
 
 namespace vimlo {
 
@@ -30,8 +31,8 @@ class Service {
     virtual std::string_view name() const = 0;
     // A script the web view injects into every page, or empty.
     virtual std::string pageScript() const { return {}; }
-    // Returns an error text, or empty on success.
-    virtual std::string initialise(const nlohmann::json& settings);
+    // Takes the service's settings before any page runs; a failure ends the program.
+    virtual Result<void> initialise(const nlohmann::json& settings);
     // Runs one command. Returns false, without answering, when there is no such command.
     virtual bool invoke(std::string_view command, const Call& call, Responder& respond) = 0;
     // The page of a web view is gone (replaced by another document, or closed): what the

@@ -5,8 +5,6 @@
 #include "access/bridge_key.h"
 #include "platform/fail_fast.h"
 #include "platform/thread_with_stack.h"
-#include "shell/app_state.h"
-#include "shell/page_scripts.h"
 
 namespace vimlo {
 namespace {
@@ -20,11 +18,11 @@ constexpr std::size_t startupStackBytes = 8 * 1024 * 1024;
 // Builds the start-up record; runs on the dedicated start-up thread.
 void buildStartupRecord(Backend& backend, std::span<const ContentEntry> content,
                         std::optional<StartupRecord>& record) {
-    AppConfigResult built = buildAppConfig();
-    if (!built.config) {
-        failFast(built.error);
+    Result<AppConfig> built = buildAppConfig();
+    if (!built) {
+        failFast(built.error());
     }
-    AppConfig& config = *built.config;
+    AppConfig& config = *built;
     PackageInfo package{config.applicationName, config.version, config.packageName, config.authors,
                         config.description};
     record.emplace(StartupRecord{std::move(config), ContentStore(content),
@@ -35,42 +33,30 @@ void buildStartupRecord(Backend& backend, std::span<const ContentEntry> content,
 } // namespace
 
 int runHost(Backend& backend, std::span<const ContentEntry> content,
-            const ServiceMaker& makeServices, int argc, char** argv) {
-    const BridgeKey key = makeBridgeKey();
-    if (!key.error.empty()) {
-        failRunning(key.error);
+            const ServiceMaker& makeServices) {
+    Result<std::string> key = makeBridgeKey();
+    if (!key) {
+        failRunning(key.error());
     }
-    std::string invokeScript = renderInvokeScript(backend.osName(), key.key);
 
     std::optional<StartupRecord> record;
-    const std::string threadError =
-        runOnThreadWithStack(startupStackBytes, "casement-startup",
-                             [&] { buildStartupRecord(backend, content, record); });
-    if (!threadError.empty()) {
-        failFast("unable to create thread with 8MiB stack: " + threadError);
+    const Result<void> ran = runOnThreadWithStack(startupStackBytes, "casement-startup", [&] {
+        buildStartupRecord(backend, content, record);
+    });
+    if (!ran) {
+        failFast("unable to create thread with 8MiB stack: " + ran.error());
     }
 
-    if (const std::string error = backend.applyRuntimeInstallMode(record->config); !error.empty()) {
-        failFast(error);
+    if (const Result<void> applied = backend.applyRuntimeInstallMode(record->config); !applied) {
+        failFast(applied.error());
     }
-    // The loop outlives the application state: the task pool's workers, joined when the
-    // state goes, may still post their answers to it.
+    // The loop outlives the host: the task pool's workers, joined when the host goes, may
+    // still post their answers to it.
     std::unique_ptr<EventLoop> loop = backend.createEventLoop();
-    AppState app(*record, key.key, std::move(invokeScript), backend.osName());
-    app.loop = loop.get();
-    app.desktop = &backend.desktop();
-    app.imageDecoder = &backend.imageDecoder();
-    for (auto& service : makeServices(app)) {
-        app.services.add(std::move(service));
-    }
-    app.arguments.assign(argv, argv + argc);
-    for (const auto& service : app.services.all()) {
-        const auto settings = record->config.serviceSettings.find(std::string(service->name()));
-        const std::string error = service->initialise(
-            settings == record->config.serviceSettings.end() ? nlohmann::json() : settings->second);
-        if (!error.empty()) {
-            failRunning(error);
-        }
+    Host host(*record, std::move(*key), backend.osName(), *loop, backend.desktop(),
+              backend.imageDecoder(), makeServices);
+    if (const Result<void> initialised = host.initialiseServices(); !initialised) {
+        failRunning(initialised.error());
     }
 
     return loop->run([&] {
@@ -78,8 +64,8 @@ int runHost(Backend& backend, std::span<const ContentEntry> content,
             if (!settings.create) {
                 continue;
             }
-            if (const std::string error = backend.createWindow(app, settings); !error.empty()) {
-                failFast("Failed to setup app: " + error);
+            if (const Result<void> created = backend.createWindow(host, settings); !created) {
+                failFast("Failed to setup app: " + created.error());
             }
         }
     });

@@ -11,13 +11,13 @@ namespace {
 TEST(BridgeKey, IsTwentyZ85CharactersFreshEachTime) {
     std::set<std::string> keys;
     for (int i = 0; i < 8; ++i) {
-        const BridgeKey made = makeBridgeKey();
-        ASSERT_EQ(made.error, "");
-        ASSERT_EQ(made.key.size(), 20u);
-        const auto bytes = z85Decode(made.key);
+        const Result<std::string> made = makeBridgeKey();
+        ASSERT_TRUE(made) << made.error();
+        ASSERT_EQ(made->size(), 20u);
+        const auto bytes = z85Decode(*made);
         ASSERT_TRUE(bytes) << "not Z85";
         EXPECT_EQ(bytes->size(), 16u);
-        keys.insert(made.key);
+        keys.insert(*made);
     }
     EXPECT_EQ(keys.size(), 8u);
 }

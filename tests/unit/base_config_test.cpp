@@ -44,10 +44,10 @@ Difference difference(const char* setting, T WindowSettings::*member, const char
 }
 
 TEST(AppConfig, MainWindowDiffersFromDefaultsInTheTablesSixSettingsOnly) {
-    const AppConfigResult built = buildAppConfig();
-    ASSERT_TRUE(built.config) << built.error;
-    ASSERT_EQ(built.config->windows.size(), 1u);
-    const WindowSettings& main = built.config->windows.front();
+    const Result<AppConfig> built = buildAppConfig();
+    ASSERT_TRUE(built) << built.error();
+    ASSERT_EQ(built->windows.size(), 1u);
+    const WindowSettings& main = built->windows.front();
     const WindowSettings defaults;
 
     const Difference differences[] = {
@@ -68,7 +68,7 @@ TEST(AppConfig, MainWindowDiffersFromDefaultsInTheTablesSixSettingsOnly) {
 }
 
 TEST(AppConfig, IdentityAndPageSecurity) {
-    const AppConfig config = *buildAppConfig().config;
+    const AppConfig config = buildAppConfig().value();
     EXPECT_EQ(config.applicationName, "Zorvel Vimlo");
     EXPECT_EQ(config.version, "1.0.2");
     EXPECT_EQ(config.semanticVersion, (SemanticVersion{1, 0, 2, "", ""}));

@@ -9,7 +9,7 @@ namespace vimlo {
 namespace {
 
 WindowSettings mainWindow() {
-    return buildAppConfig().config->windows.front();
+    return buildAppConfig()->windows.front();
 }
 
 // The frame of the examples: 16 pixels in total width, 31 on top, at 100 %; scaled with DPI.

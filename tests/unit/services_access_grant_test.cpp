@@ -30,7 +30,7 @@ TEST(AccessGrant, EveryGrantedCommandOfARegisteredServiceIsImplemented) {
         const auto* dispatch = std::get_if<Dispatch>(&decision);
         ASSERT_TRUE(dispatch) << call.command << " is granted but not handed to a service";
 
-        Service* service = services.app.services.find(dispatch->service);
+        Service* service = services.registry.find(dispatch->service);
         if (!service) {
             continue;
         }
@@ -42,7 +42,7 @@ TEST(AccessGrant, EveryGrantedCommandOfARegisteredServiceIsImplemented) {
     }
     // Every registered service is granted something, so none escapes the check above under
     // a name the grant does not use. The channel fetch alone passes the gate without a grant.
-    for (const auto& service : services.app.services.all()) {
+    for (const auto& service : services.registry.all()) {
         if (service->name() == channelServiceName) {
             continue;
         }

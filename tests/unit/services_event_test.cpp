@@ -89,12 +89,11 @@ TEST(EventService, ListenAnswersAListenerIdThatUnlistenTakes) {
                                      {"target", {{"kind", "Window"}, {"label", "main"}}},
                                      {"handler", 9}});
     ASSERT_TRUE(id.is_number_unsigned());
-    EXPECT_EQ(services.app.events.emit("my-event", 1, EventTarget{Kind::Window, "main"}).size(),
-              1u);
+    EXPECT_EQ(services.events.emit("my-event", 1, EventTarget{Kind::Window, "main"}).size(), 1u);
     services.ok("event|emit", {{"event", "my-event"}, {"payload", {1, 2}}});
     services.ok("event|emit_to", {{"event", "my-event"}, {"target", "main"}, {"payload", nullptr}});
     services.ok("event|unlisten", {{"event", "my-event"}, {"eventId", id}});
-    EXPECT_TRUE(services.app.events.emit("my-event", 1, std::nullopt).empty());
+    EXPECT_TRUE(services.events.emit("my-event", 1, std::nullopt).empty());
     // Removing it again is harmless.
     services.ok("event|unlisten", {{"event", "my-event"}, {"eventId", id}});
 }
@@ -103,12 +102,11 @@ TEST(AppService, RunEventListenersComeAndGo) {
     ServicesFixture services;
     const nlohmann::json id =
         services.ok("app|register_listener", {{"event", "exit-requested"}, {"handler", 3}});
-    EXPECT_EQ(
-        services.app.events.emit("casement://app/exit-requested", nullptr, std::nullopt).size(),
-        1u);
+    EXPECT_EQ(services.events.emit("casement://app/exit-requested", nullptr, std::nullopt).size(),
+              1u);
     services.ok("app|remove_listener", {{"event", "exit-requested"}, {"id", id}});
     EXPECT_TRUE(
-        services.app.events.emit("casement://app/exit-requested", nullptr, std::nullopt).empty());
+        services.events.emit("casement://app/exit-requested", nullptr, std::nullopt).empty());
 }
 
 TEST(AppService, NamesTheProgram) {

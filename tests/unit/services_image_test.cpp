@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/image_decoder.h"
+#include "services/image_headers.h"
 #include "services/image_resource.h"
 #include "services_fixture.h"
 
@@ -159,6 +159,7 @@ TEST(ImageService, ImagesDeclaringTooManyPixelsAreRefusedUndecoded) {
         EXPECT_EQ(services.error("image|from_bytes", {{"bytes", array}}),
                   "invalid args `bytes`: the image has more than 67108864 pixels");
     }
+    EXPECT_EQ(services.imageDecoder.calls, 0);
 }
 
 TEST(ImageService, AnImageFromRgbaBytesGivesBackItsPixelsAndSize) {
@@ -189,7 +190,7 @@ TEST(ImageService, RawBytesTakeTheirSizeFromHeaders) {
     ServicesFixture services;
     Call call;
     const CallResult made = [&] {
-        Service* image = services.app.services.find("image");
+        Service* image = services.registry.find("image");
         call.payload = std::string(8, '\x10');
         call.headers = {{"width", "1"}, {"height", "2"}};
         std::optional<CallResult> result;
@@ -203,11 +204,18 @@ TEST(ImageService, RawBytesTakeTheirSizeFromHeaders) {
               nlohmann::json({{"width", 1}, {"height", 2}}));
 }
 
-TEST(ImageService, WithoutADecoderDecodingSaysSo) {
+// What the system's decoder says of the bytes is what the page hears; what it decodes is kept.
+TEST(ImageService, TheDecodersAnswerReachesThePage) {
     ServicesFixture services;
     const nlohmann::json png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0};
+    services.imageDecoder.answer = Failure{"truncated PNG"};
     EXPECT_EQ(services.error("image|from_bytes", {{"bytes", png}}),
-              "decoding images is not available on this system");
+              "invalid args `bytes`: truncated PNG");
+    services.imageDecoder.answer = RgbaImage{1, 2, std::vector<std::uint8_t>(8, 7)};
+    const nlohmann::json rid = services.ok("image|from_bytes", {{"bytes", png}});
+    EXPECT_EQ(services.ok("image|size", {{"rid", rid}}),
+              nlohmann::json({{"width", 1}, {"height", 2}}));
+    EXPECT_EQ(services.imageDecoder.calls, 2);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ Made makeResources(ServicesFixture& services) {
 std::set<ResourceId> existingResources(const ServicesFixture& services) {
     std::set<ResourceId> ids;
     for (ResourceId id = 1; id <= 256; ++id) {
-        if (services.app.resources.find(id)) {
+        if (services.resources.find(id)) {
             ids.insert(id);
         }
     }
@@ -131,10 +131,9 @@ TEST(Services, BadArgumentsAreNamedAndNothingIsMade) {
         EXPECT_EQ(existingResources(services), before) << "a resource appeared";
         if (bad.args.contains("event") && bad.args["event"].is_string()) {
             const std::string event = bad.args["event"];
-            EXPECT_TRUE(services.app.events.emit(event, nullptr, std::nullopt).empty())
+            EXPECT_TRUE(services.events.emit(event, nullptr, std::nullopt).empty())
                 << "a listener appeared";
-            EXPECT_TRUE(
-                services.app.events.emit(runEventName(event), nullptr, std::nullopt).empty())
+            EXPECT_TRUE(services.events.emit(runEventName(event), nullptr, std::nullopt).empty())
                 << "an app listener appeared";
         }
         EXPECT_EQ(services.ok("menu|items", {{"rid", made.menu}}), nlohmann::json::array())

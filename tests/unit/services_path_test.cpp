@@ -5,8 +5,8 @@
 
 #include "platform/user_folders.h"
 #include "services/base_directories.h"
-#include "services/path_rules.h"
 #include "services_fixture.h"
+#include "text/path_rules.h"
 
 namespace vimlo {
 namespace {
@@ -221,7 +221,7 @@ TEST(PathService, AnswersWithThisSystemsFoldersAndRules) {
 
 TEST(PathService, PageScriptCarriesTheSeparatorAndDelimiter) {
     ServicesFixture services;
-    const std::string script = services.app.services.find("path")->pageScript();
+    const std::string script = services.registry.find("path")->pageScript();
     EXPECT_NE(script.find(pageScriptValues), std::string::npos) << script;
     EXPECT_EQ(script.find("__TEMPLATE_"), std::string::npos);
 }

@@ -78,7 +78,7 @@ TEST(Quota, AMenuThatDoesNotFitIsNotMadeAndChangesNothing) {
                 {{"rid", menu["rid"]}, {"items", {{{"text", "a"}}, {{"text", "b"}}}}});
     EXPECT_EQ(services.ok("menu|items", {{"rid", menu["rid"]}}).size(), 2u);
 
-    services.app.services.pageGone("main");
+    services.registry.pageGone("main");
     services.ok("menu|new", threeEntries);
 }
 

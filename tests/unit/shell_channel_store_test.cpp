@@ -20,12 +20,12 @@ TEST(ChannelStore, IdsAreRandom128BitHexTexts) {
     ChannelStore store;
     std::set<std::string> ids;
     for (int i = 0; i < 64; ++i) {
-        const ChannelStore::Queued queued =
+        const Result<std::string> queued =
             store.queue("data", callFrom("main", "casement://localhost/"));
-        ASSERT_EQ(queued.error, "");
-        EXPECT_EQ(queued.id.size(), 32u) << queued.id;
-        EXPECT_EQ(queued.id.find_first_not_of("0123456789abcdef"), std::string::npos) << queued.id;
-        ids.insert(queued.id);
+        ASSERT_TRUE(queued) << queued.error();
+        EXPECT_EQ(queued->size(), 32u) << *queued;
+        EXPECT_EQ(queued->find_first_not_of("0123456789abcdef"), std::string::npos) << *queued;
+        ids.insert(*queued);
     }
     EXPECT_EQ(ids.size(), 64u);
 }
@@ -35,7 +35,7 @@ TEST(ChannelStore, IdsAreRandom128BitHexTexts) {
 TEST(ChannelStore, HandsAnItemOnlyToThePageThatQueuedIt) {
     ChannelStore store;
     const std::string id =
-        store.queue("local data", callFrom("main", "http://casement.localhost/index.html")).id;
+        store.queue("local data", callFrom("main", "http://casement.localhost/index.html")).value();
     struct Case {
         std::string id;
         Call fetch;

@@ -94,7 +94,7 @@ struct ReplyProbe {
 
 struct Fixture {
     explicit Fixture(LocalOrigin pageOrigin = {OriginStyle::CustomScheme, false})
-        : config(*buildAppConfig().config), origin(pageOrigin) {
+        : config(buildAppConfig().value()), origin(pageOrigin) {
         auto app = std::make_unique<AppServiceDouble>();
         appService = app.get();
         services.add(std::move(app));

@@ -24,7 +24,7 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 TEST(PageScripts, InjectedInOrderWithEveryPlaceholderFilled) {
-    const AppConfig config = *buildAppConfig().config;
+    const AppConfig config = buildAppConfig().value();
     const std::vector<std::string> scripts =
         documentStartScripts(inputsFor(config, {OriginStyle::CustomScheme, false}));
     ASSERT_EQ(scripts.size(), 7u); // channel, flag, invoke, metadata, bundle, two service scripts
@@ -45,7 +45,7 @@ TEST(PageScripts, InjectedInOrderWithEveryPlaceholderFilled) {
 }
 
 TEST(PageScripts, BridgeOriginFollowsThePlatformsOriginFormAndSettings) {
-    AppConfig config = *buildAppConfig().config;
+    AppConfig config = buildAppConfig().value();
     config.freezeObjectPrototype = true;
     const auto windows =
         documentStartScripts(inputsFor(config, {OriginStyle::HostPerScheme, false}));

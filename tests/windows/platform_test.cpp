@@ -27,7 +27,7 @@ TEST(ThreadWithStack, RunsTheWorkOnANamedThreadWithTheStackAskedForAndWaits) {
     DWORD worker = caller;
     int used = 0;
     std::wstring name;
-    const std::string error = runOnThreadWithStack(8 * 1024 * 1024, "casement-startup", [&] {
+    const Result<void> ran = runOnThreadWithStack(8 * 1024 * 1024, "casement-startup", [&] {
         worker = GetCurrentThreadId();
         used = useStack(96); // 6 MiB
         using GetDescriptionFunction = HRESULT WINAPI(HANDLE, PWSTR*);
@@ -40,7 +40,7 @@ TEST(ThreadWithStack, RunsTheWorkOnANamedThreadWithTheStackAskedForAndWaits) {
             LocalFree(description);
         }
     });
-    EXPECT_EQ(error, "");
+    EXPECT_TRUE(ran) << ran.error();
     EXPECT_NE(worker, caller);
     EXPECT_EQ(used, 96);
     EXPECT_EQ(name, L"casement-startup");
@@ -49,10 +49,11 @@ TEST(ThreadWithStack, RunsTheWorkOnANamedThreadWithTheStackAskedForAndWaits) {
 TEST(ThreadWithStack, ReportsTheSystemsErrorWhenNoThreadCanBeMade) {
     bool ran = false;
     // No address space holds a stack this large.
-    const std::string error =
+    const Result<void> made =
         runOnThreadWithStack(std::size_t{1} << 62, "casement-startup", [&] { ran = true; });
     EXPECT_FALSE(ran);
-    EXPECT_NE(error, "");
+    ASSERT_FALSE(made);
+    EXPECT_NE(made.error(), "");
 }
 
 TEST(SystemErrorMessage, GivesTheSystemsTextAndTheCode) {

@@ -1,11 +1,9 @@
 #include "main/linux/linux_backend.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "config/automation.h"
-#include "shell/app_state.h"
-#include "shell/page_events.h"
+#include "config/profile_folder.h"
+#include "platform/create_folder.h"
+#include "platform/user_folders.h"
 #include "vimlo_icon_png.h"
 #include "webview/webkitgtk/user_language.h"
 #include "webview/webkitgtk/webkit_webview.h"
@@ -68,20 +66,16 @@ std::unique_ptr<EventLoop> LinuxBackend::createEventLoop() {
     return std::make_unique<GtkEventLoop>();
 }
 
-std::string LinuxBackend::createWindow(AppState& app, const WindowSettings& settings) {
-    const AppConfig& config = app.record.config;
-    std::string profileFolder;
-    if (settings.dataDirectory && g_path_is_absolute(settings.dataDirectory->c_str())) {
-        profileFolder = *settings.dataDirectory;
-    } else {
-        g_autofree gchar* folder =
-            g_build_filename(g_get_user_data_dir(),
-                             settings.dataDirectory.value_or(config.identifier).c_str(), nullptr);
-        profileFolder = folder;
-    }
-    if (g_mkdir_with_parents(profileFolder.c_str(), 0700) != 0) {
-        return "failed to create the web view profile folder " + profileFolder + ": " +
-               std::strerror(errno);
+Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& settings) {
+    const AppConfig& config = host.config();
+    // The system always names a data folder here, so there is always a profile folder.
+    const std::string profileFolder =
+        vimlo::profileFolder(PathStyle::Posix, settings.dataDirectory, config.identifier,
+                             userFolder(UserFolder::LocalData))
+            .value_or(std::string());
+    if (const Result<void> made = createFolder(profileFolder); !made) {
+        return Failure{"failed to create the web view profile folder " + profileFolder + ": " +
+                       made.error()};
     }
     WebKitWebContext* context = contexts_.forProfile(profileFolder, config.identifier);
     // Read for each web view; the engine asks for automation only for the exact value.
@@ -92,22 +86,21 @@ std::string LinuxBackend::createWindow(AppState& app, const WindowSettings& sett
     const std::string label = settings.label;
     // Editing items act on the web view, which is made after its window.
     auto editTarget = std::make_shared<WebkitWebview*>(nullptr);
-    auto events = app.makeWindowEvents(label);
+    auto events = host.makeWindowEvents(label);
     GtkMainWindow::Callbacks callbacks{
-        [&app, label] { app.windowDestroyed(label); },
-        [&app](const MenuEntry& item) { app.emit(page_events::menuEvent, item.id); },
-        [&app, editTarget](PredefinedAction action) {
+        [&host, label] { host.windowDestroyed(label); },
+        [&host](const MenuEntry& item) { host.menuActivated(item.id); },
+        [&host, editTarget](PredefinedAction action) {
             if (action == PredefinedAction::Quit) {
-                app.requestExit(0);
+                host.requestExit(0);
             } else if (*editTarget) {
                 (*editTarget)->runEditingCommand(action);
             }
         }};
-    auto window =
-        std::make_unique<GtkMainWindow>(settings, app.record.defaultIcon, *events, callbacks);
+    auto window = std::make_unique<GtkMainWindow>(settings, host.defaultIcon(), *events, callbacks);
     GtkMainWindow* windowRef = window.get();
     auto webview = std::make_unique<WebkitWebview>(
-        app.makePageHost(settings, webkitOrigin, "window.webkit.messageHandlers.ipc.postMessage"),
+        host.makePageHost(settings, webkitOrigin, "window.webkit.messageHandlers.ipc.postMessage"),
         context, settings, WebkitWebviewCallbacks{[windowRef](bool fullscreen) {
             windowRef->setFullscreen(fullscreen);
         }});
@@ -119,10 +112,9 @@ std::string LinuxBackend::createWindow(AppState& app, const WindowSettings& sett
 
     webkit_web_view_load_uri(webview->view(), firstPageAddress(settings, webkitOrigin).c_str());
     window->show(conveniences->widget(), webview->widget());
-    app.windows.add(std::make_unique<LinuxOpenWindow>(*this, std::move(events), std::move(window),
-                                                      std::move(webview), std::move(conveniences)));
-    app.emit(page_events::windowCreated, {{"label", label}});
-    return {};
+    host.adoptWindow(std::make_unique<LinuxOpenWindow>(
+        *this, std::move(events), std::move(window), std::move(webview), std::move(conveniences)));
+    return succeeded();
 }
 
 } // namespace vimlo

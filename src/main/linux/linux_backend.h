@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ports/backend.h"
+#include "shell/backend.h"
 #include "webview/webkitgtk/web_contexts.h"
 #include "window/gtk/gtk_desktop.h"
 #include "window/gtk/pixbuf_image_decoder.h"
@@ -16,11 +16,11 @@ class LinuxBackend final : public Backend {
   public:
     std::string osName() const override { return "linux"; }
     std::optional<RgbaImage> makeDefaultWindowIcon() override;
-    std::string applyRuntimeInstallMode(const AppConfig&) override { return {}; }
+    Result<void> applyRuntimeInstallMode(const AppConfig&) override { return succeeded(); }
     std::unique_ptr<EventLoop> createEventLoop() override;
     const Desktop& desktop() const override { return desktop_; }
     const ImageDecoder& imageDecoder() const override { return imageDecoder_; }
-    std::string createWindow(AppState& app, const WindowSettings& settings) override;
+    Result<void> createWindow(WindowHost& host, const WindowSettings& settings) override;
 
     void forgetWebview(WebKitWebView* view) { contexts_.forget(view); }
 

@@ -4,8 +4,8 @@
 #include "services/built_in_services.h"
 #include "shell/startup.h"
 
-int main(int argc, char** argv) {
+int main() {
     vimlo::installFatalHandlers();
     vimlo::LinuxBackend backend;
-    return vimlo::runHost(backend, vimlo::compiledContent(), vimlo::builtInServices, argc, argv);
+    return vimlo::runHost(backend, vimlo::compiledContent(), vimlo::builtInServices);
 }

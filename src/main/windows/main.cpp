@@ -1,35 +1,19 @@
 #include <windows.h>
 
 #include <ole2.h>
-#include <shellapi.h>
 
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "content/content_store.h"
 #include "main/windows/windows_backend.h"
 #include "platform/fail_fast.h"
 #include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
-#include "platform/win32/wide_text.h"
 #include "services/built_in_services.h"
 #include "shell/startup.h"
 #include "window/win32/dpi_awareness.h"
 
 namespace {
-
-// The command line as the system holds it, in UTF-8; the C runtime's argv would be in the
-// ANSI code page.
-std::vector<std::string> commandLineArguments() {
-    int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> utf8;
-    for (int i = 0; arguments != nullptr && i < count; ++i) {
-        utf8.push_back(vimlo::narrow(arguments[i]));
-    }
-    LocalFree(arguments);
-    return utf8;
-}
 
 std::optional<vimlo::RuntimeInstallMode> testInstallMode() {
 #ifdef VIMLO_TEST_FIXED_RUNTIME_PATH
@@ -50,13 +34,6 @@ int main() {
         vimlo::failFast("error while running Zorvel Vimlo: OleInitialize failed: " +
                         vimlo::systemErrorMessage(static_cast<unsigned long>(result)));
     }
-    std::vector<std::string> arguments = commandLineArguments();
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
     vimlo::WindowsBackend backend(testInstallMode());
-    return vimlo::runHost(backend, vimlo::compiledContent(), vimlo::builtInServices,
-                          static_cast<int>(arguments.size()), argv.data());
+    return vimlo::runHost(backend, vimlo::compiledContent(), vimlo::builtInServices);
 }

@@ -7,8 +7,6 @@
 #include "platform/user_folders.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
-#include "shell/app_state.h"
-#include "shell/page_events.h"
 #include "webview/webview2/missing_runtime_dialog.h"
 #include "webview/webview2/runtime_folder.h"
 #include "webview/webview2/webview2_environment.h"
@@ -59,18 +57,18 @@ std::optional<RgbaImage> WindowsBackend::makeDefaultWindowIcon() {
     return vimlo::makeDefaultWindowIcon();
 }
 
-std::string WindowsBackend::applyRuntimeInstallMode(const AppConfig& config) {
+Result<void> WindowsBackend::applyRuntimeInstallMode(const AppConfig& config) {
     const std::optional<std::string> folder =
         fixedRuntimeFolder(installModeOverride_.value_or(config.runtimeInstallMode),
                            userFolder(UserFolder::Resources));
     if (!folder) {
-        return {};
+        return succeeded();
     }
     if (!SetEnvironmentVariableW(widen(browserFolderVariable).c_str(), widen(*folder).c_str())) {
-        return environmentFailureMessage(browserFolderVariable, *folder,
-                                         systemErrorMessage(GetLastError()));
+        return Failure{environmentFailureMessage(browserFolderVariable, *folder,
+                                                 systemErrorMessage(GetLastError()))};
     }
-    return {};
+    return succeeded();
 }
 
 std::unique_ptr<EventLoop> WindowsBackend::createEventLoop() {
@@ -78,11 +76,11 @@ std::unique_ptr<EventLoop> WindowsBackend::createEventLoop() {
     return std::make_unique<Win32EventLoop>(&translateWindowShortcut);
 }
 
-std::string WindowsBackend::createWindow(AppState& app, const WindowSettings& settings) {
+Result<void> WindowsBackend::createWindow(WindowHost& host, const WindowSettings& settings) {
     const std::string label = settings.label;
     auto link = std::make_shared<WindowLink>();
     // The callbacks reach the events until the window is gone; the window table keeps them.
-    std::shared_ptr<WindowEvents> events = app.makeWindowEvents(label);
+    std::shared_ptr<WindowEvents> events = host.makeWindowEvents(label);
 
     Win32WindowCallbacks callbacks;
     callbacks.resized = [link, events](std::int32_t width, std::int32_t height) {
@@ -113,19 +111,21 @@ std::string WindowsBackend::createWindow(AppState& app, const WindowSettings& se
     callbacks.command = [link](WPARAM wParam, LPARAM lParam) {
         return link->view != nullptr && link->view->handleCommand(wParam, lParam);
     };
-    callbacks.destroyed = [&app, label, link, events] {
+    callbacks.destroyed = [&host, label, link, events] {
         link->webview = nullptr;
         link->view = nullptr;
         events->destroyed();
-        app.windowDestroyed(label);
+        host.windowDestroyed(label);
     };
 
-    Win32WindowResult made = Win32Window::create(settings, app.record.defaultIcon, callbacks);
-    if (!made.window) {
-        return made.error;
+    Result<std::unique_ptr<Win32Window>> made =
+        Win32Window::create(settings, host.defaultIcon(), callbacks);
+    if (!made) {
+        return made.failure();
     }
-    link->window = made.window.get();
-    events->startsWithTheme(made.window->theme());
+    std::unique_ptr<Win32Window> window = std::move(made).value();
+    link->window = window.get();
+    events->startsWithTheme(window->theme());
     Webview2Callbacks webviewCallbacks{[link](bool fullscreen) {
                                            if (link->window != nullptr) {
                                                link->window->setFullscreen(fullscreen);
@@ -134,56 +134,59 @@ std::string WindowsBackend::createWindow(AppState& app, const WindowSettings& se
                                        [events] { events->focusChanged(true); },
                                        [events] { events->focusChanged(false); },
                                        &translateWindowShortcut};
-    Webview2WebviewResult webview =
-        makeWebview(app, settings, *made.window, std::move(webviewCallbacks));
-    if (!webview.webview) {
+    Result<std::unique_ptr<Webview2Webview>> webview =
+        makeWebview(host, settings, *window, std::move(webviewCallbacks));
+    if (!webview) {
         // The window goes by a posted message, after the caller has seen the error; with the
         // failure the process ends first, taking the window with it.
         link->window = nullptr;
-        app.loop->post([window = std::shared_ptr<Win32Window>(std::move(made.window))] {});
-        return webview.error;
+        host.mainThread().post([gone = std::shared_ptr<Win32Window>(std::move(window))] {});
+        return webview.failure();
     }
-    link->webview = webview.webview.get();
+    link->webview = webview->get();
     Win32MenuCallbacks menuCallbacks{
-        [&app](const MenuEntry& item) { app.emit(page_events::menuEvent, item.id); },
-        [&app, link](PredefinedAction action) {
+        [&host](const MenuEntry& item) { host.menuActivated(item.id); },
+        [&host, link](PredefinedAction action) {
             if (action == PredefinedAction::Quit) {
-                app.requestExit(0);
+                host.requestExit(0);
             } else if (link->webview != nullptr) {
                 link->webview->runEditingCommand(action);
             }
         }};
-    auto host =
-        std::make_unique<WindowsOpenWindow>(events, std::move(made.window), *app.loop,
-                                            std::move(menuCallbacks), std::move(webview.webview));
-    link->view = &host->view();
-    app.windows.add(std::move(host));
-    app.emit(page_events::windowCreated, {{"label", label}});
-    return {};
+    auto open =
+        std::make_unique<WindowsOpenWindow>(events, std::move(window), host.mainThread(),
+                                            std::move(menuCallbacks), std::move(webview).value());
+    link->view = &open->view();
+    host.adoptWindow(std::move(open));
+    return succeeded();
 }
 
-Webview2WebviewResult WindowsBackend::makeWebview(AppState& app, const WindowSettings& settings,
-                                                  const Win32Window& window,
-                                                  Webview2Callbacks webviewCallbacks) {
+Result<std::unique_ptr<Webview2Webview>>
+WindowsBackend::makeWebview(WindowHost& host, const WindowSettings& settings,
+                            const Win32Window& window, Webview2Callbacks webviewCallbacks) {
     if (!runtimeInstalled_) {
         showMissingRuntimeDialog();
-        return {nullptr, runtimeNotInstalled};
+        return Failure{runtimeNotInstalled};
     }
-    const ProfileFolderResult profile = makeProfileFolder(settings, app.record.config.identifier);
-    if (!profile.error.empty()) {
-        return {nullptr, profile.error};
+    const Result<std::optional<std::string>> profile =
+        makeProfileFolder(settings, host.config().identifier);
+    if (!profile) {
+        return profile.failure();
     }
-    if (!environments_.contains(profile.folder)) {
-        EnvironmentResult environment = createEnvironment(profile.folder, settings);
-        if (!environment.environment) {
-            return {nullptr, environment.error};
+    // The environments are kept by folder; the runtime's default folder under "".
+    const std::string folder = profile->value_or(std::string());
+    if (!environments_.contains(folder)) {
+        Result<ComPtr<ICoreWebView2Environment>> environment =
+            createEnvironment(*profile, settings);
+        if (!environment) {
+            return environment.failure();
         }
-        environments_.emplace(profile.folder, std::move(environment.environment));
+        environments_.emplace(folder, std::move(environment).value());
     }
     const LocalOrigin origin{OriginStyle::HostPerScheme, settings.useHttpsScheme};
     return Webview2Webview::create(
-        app.makePageHost(settings, origin, "window.chrome.webview.postMessage"), *app.loop,
-        environments_.at(profile.folder).get(), window.handle(), settings, window.theme(),
+        host.makePageHost(settings, origin, "window.chrome.webview.postMessage"), host.mainThread(),
+        environments_.at(folder).get(), window.handle(), settings, window.theme(),
         std::move(webviewCallbacks));
 }
 

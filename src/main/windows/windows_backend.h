@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/win32/com_ptr.h"
-#include "ports/backend.h"
+#include "shell/backend.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_webview.h"
 #include "window/win32/wic_image_decoder.h"
@@ -24,18 +24,19 @@ class WindowsBackend final : public Backend {
 
     std::string osName() const override { return "windows"; }
     std::optional<RgbaImage> makeDefaultWindowIcon() override;
-    std::string applyRuntimeInstallMode(const AppConfig& config) override;
+    Result<void> applyRuntimeInstallMode(const AppConfig& config) override;
     // Also decides, once, whether a web view runtime is installed.
     std::unique_ptr<EventLoop> createEventLoop() override;
     const Desktop& desktop() const override { return desktop_; }
     const ImageDecoder& imageDecoder() const override { return imageDecoder_; }
-    std::string createWindow(AppState& app, const WindowSettings& settings) override;
+    Result<void> createWindow(WindowHost& host, const WindowSettings& settings) override;
 
   private:
     // Makes the web view inside the window.
-    Webview2WebviewResult makeWebview(AppState& app, const WindowSettings& settings,
-                                      const Win32Window& window,
-                                      Webview2Callbacks webviewCallbacks);
+    Result<std::unique_ptr<Webview2Webview>> makeWebview(WindowHost& host,
+                                                         const WindowSettings& settings,
+                                                         const Win32Window& window,
+                                                         Webview2Callbacks webviewCallbacks);
 
     std::optional<RuntimeInstallMode> installModeOverride_;
     bool runtimeInstalled_ = false;

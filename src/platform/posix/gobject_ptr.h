@@ -36,6 +36,15 @@ template <typename T> class GObjectPtr {
         return GObjectPtr(borrowed);
     }
 
+    // Owns a new floating object (a fresh widget) by sinking its floating reference. An object
+    // that is not floating gets a reference added, as retain() would.
+    static GObjectPtr sink(T* fresh) {
+        if (fresh) {
+            g_object_ref_sink(fresh);
+        }
+        return GObjectPtr(fresh);
+    }
+
     T* get() const { return object_; }
     explicit operator bool() const { return object_ != nullptr; }
 

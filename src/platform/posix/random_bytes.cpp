@@ -7,7 +7,7 @@
 
 namespace vimlo {
 
-std::string fillRandomBytes(std::span<std::uint8_t> out) {
+Result<void> fillRandomBytes(std::span<std::uint8_t> out) {
     std::size_t filled = 0;
     while (filled < out.size()) {
         const ssize_t got = getrandom(out.data() + filled, out.size() - filled, 0);
@@ -15,11 +15,11 @@ std::string fillRandomBytes(std::span<std::uint8_t> out) {
             if (errno == EINTR) {
                 continue;
             }
-            return std::strerror(errno);
+            return Failure{std::strerror(errno)};
         }
         filled += static_cast<std::size_t>(got);
     }
-    return {};
+    return succeeded();
 }
 
 } // namespace vimlo

@@ -14,8 +14,8 @@ void* runWork(void* work) {
 
 } // namespace
 
-std::string runOnThreadWithStack(std::size_t stackBytes, const char* name,
-                                 const std::function<void()>& work) {
+Result<void> runOnThreadWithStack(std::size_t stackBytes, const char* name,
+                                  const std::function<void()>& work) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     int error = pthread_attr_setstacksize(&attributes, stackBytes);
@@ -26,11 +26,11 @@ std::string runOnThreadWithStack(std::size_t stackBytes, const char* name,
     }
     pthread_attr_destroy(&attributes);
     if (error != 0) {
-        return std::strerror(error);
+        return Failure{std::strerror(error)};
     }
     pthread_setname_np(thread, name);
     pthread_join(thread, nullptr);
-    return {};
+    return succeeded();
 }
 
 } // namespace vimlo

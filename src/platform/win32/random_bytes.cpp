@@ -6,13 +6,14 @@
 
 namespace vimlo {
 
-std::string fillRandomBytes(std::span<std::uint8_t> out) {
+Result<void> fillRandomBytes(std::span<std::uint8_t> out) {
     const NTSTATUS status = BCryptGenRandom(nullptr, out.data(), static_cast<ULONG>(out.size()),
                                             BCRYPT_USE_SYSTEM_PREFERRED_RNG);
     if (status < 0) {
-        return "BCryptGenRandom failed with status " + std::to_string(static_cast<long>(status));
+        return Failure{"BCryptGenRandom failed with status " +
+                       std::to_string(static_cast<long>(status))};
     }
-    return {};
+    return succeeded();
 }
 
 } // namespace vimlo

@@ -26,18 +26,18 @@ void nameThread(HANDLE thread, const char* name) {
 
 } // namespace
 
-std::string runOnThreadWithStack(std::size_t stackBytes, const char* name,
-                                 const std::function<void()>& work) {
+Result<void> runOnThreadWithStack(std::size_t stackBytes, const char* name,
+                                  const std::function<void()>& work) {
     const HANDLE thread =
         CreateThread(nullptr, stackBytes, runWork, const_cast<std::function<void()>*>(&work),
                      STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (thread == nullptr) {
-        return systemErrorMessage(GetLastError());
+        return Failure{systemErrorMessage(GetLastError())};
     }
     nameThread(thread, name);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    return {};
+    return succeeded();
 }
 
 } // namespace vimlo

@@ -39,15 +39,16 @@ WebkitWebview::WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* c
       contentManager_(webkit_user_content_manager_new()) {
     WebKitUserContentManager* manager = contentManager_.get();
     webkit_user_content_manager_register_script_message_handler(manager, "ipc");
-    g_signal_connect(manager, "script-message-received::ipc", G_CALLBACK(onScriptMessage), this);
+    connections_.emplace_back(manager, "script-message-received::ipc", this,
+                              &WebkitWebview::onScriptMessage);
     injectScripts(manager);
 
     GObjectPtr<WebKitWebsitePolicies> policies(
         webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
     const GObjectPtr<WebKitSettings> engine = engineSettings(settings);
-    view_ = GObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(
+    view_ = GObjectPtr<WebKitWebView>::sink(WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager,
-                     "settings", engine.get(), "website-policies", policies.get(), nullptr))));
+                     "settings", engine.get(), "website-policies", policies.get(), nullptr)));
     connectSignals();
     if (settings.dragDropEnabled) {
         blockFileDrops();
@@ -56,8 +57,7 @@ WebkitWebview::WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* c
 
 WebkitWebview::~WebkitWebview() {
     // The content manager may outlive this object inside the engine.
-    g_signal_handlers_disconnect_by_data(contentManager_.get(), this);
-    g_signal_handlers_disconnect_by_data(view_.get(), this);
+    connections_.clear();
     if (alive_) {
         gtk_widget_destroy(widget());
     }
@@ -74,13 +74,25 @@ void WebkitWebview::injectScripts(WebKitUserContentManager* manager) {
 }
 
 void WebkitWebview::connectSignals() {
-    g_signal_connect(view_.get(), "create", G_CALLBACK(onCreate), this);
-    g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(onDecidePolicy), this);
-    g_signal_connect(view_.get(), "close", G_CALLBACK(onClose), this);
-    g_signal_connect(view_.get(), "enter-fullscreen", G_CALLBACK(onEnterFullscreen), this);
-    g_signal_connect(view_.get(), "leave-fullscreen", G_CALLBACK(onLeaveFullscreen), this);
-    g_signal_connect(view_.get(), "load-changed", G_CALLBACK(onLoadChanged), this);
-    g_signal_connect(view_.get(), "destroy", G_CALLBACK(onDestroy), this);
+    WebKitWebView* view = view_.get();
+    // No page opens a window; the page that asked stays.
+    connections_.emplace_back(
+        view, "create",
+        [](WebKitWebView*, WebKitNavigationAction*) -> GtkWidget* { return nullptr; });
+    connections_.emplace_back(view, "decide-policy",
+                              [](WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type) -> gboolean {
+                                  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+                                      webkit_policy_decision_ignore(decision);
+                                      return TRUE;
+                                  }
+                                  return FALSE; // every navigation is allowed
+                              });
+    connections_.emplace_back(view, "close", this, &WebkitWebview::onClose);
+    connections_.emplace_back(view, "enter-fullscreen", this, &WebkitWebview::onEnterFullscreen);
+    connections_.emplace_back(view, "leave-fullscreen", this, &WebkitWebview::onLeaveFullscreen);
+    connections_.emplace_back(view, "load-changed", this, &WebkitWebview::onLoadChanged);
+    connections_.emplace_back(view, "destroy", this, &WebkitWebview::onDestroy);
 }
 
 void WebkitWebview::answerSchemeRequest(WebKitURISchemeRequest* request) {
@@ -162,111 +174,92 @@ void WebkitWebview::runEditingCommand(PredefinedAction action) {
     }
 }
 
-void WebkitWebview::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message,
-                                    gpointer self) {
-    auto* webview = static_cast<WebkitWebview*>(self);
+void WebkitWebview::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message) {
     g_autofree gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
     // WebKit does not say which frame or origin sent a script message, so the sender
     // is unknown and the call counts as remote.
-    webview->host_->channelMessage(text ? text : "", "", [webview](const std::string& script) {
-        webview->evaluateScript(script);
-    });
+    host_->channelMessage(text ? text : "", "",
+                          [this](const std::string& script) { evaluateScript(script); });
 }
 
-GtkWidget* WebkitWebview::onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) {
-    return nullptr; // no page opens a window; the page that asked stays
-}
-
-gboolean WebkitWebview::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                       WebKitPolicyDecisionType type, gpointer) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
-    }
-    return FALSE; // every navigation is allowed
-}
-
-void WebkitWebview::onClose(WebKitWebView*, gpointer self) {
+void WebkitWebview::onClose(WebKitWebView*) {
     // A page closing its window closes only the web view; the window stays, empty.
-    gtk_widget_destroy(static_cast<WebkitWebview*>(self)->widget());
+    gtk_widget_destroy(widget());
 }
 
-gboolean WebkitWebview::onEnterFullscreen(WebKitWebView*, gpointer self) {
-    static_cast<WebkitWebview*>(self)->callbacks_.fullscreenChanged(true);
+gboolean WebkitWebview::onEnterFullscreen(WebKitWebView*) {
+    callbacks_.fullscreenChanged(true);
     return FALSE;
 }
 
-gboolean WebkitWebview::onLeaveFullscreen(WebKitWebView*, gpointer self) {
-    static_cast<WebkitWebview*>(self)->callbacks_.fullscreenChanged(false);
+gboolean WebkitWebview::onLeaveFullscreen(WebKitWebView*) {
+    callbacks_.fullscreenChanged(false);
     return FALSE;
 }
 
-void WebkitWebview::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-    auto* webview = static_cast<WebkitWebview*>(self);
+void WebkitWebview::onLoadChanged(WebKitWebView*, WebKitLoadEvent event) {
     if (event == WEBKIT_LOAD_STARTED) {
-        webview->host_->navigationStarted();
+        host_->navigationStarted();
     } else if (event == WEBKIT_LOAD_COMMITTED) {
-        const char* address = webkit_web_view_get_uri(webview->view_.get());
-        webview->host_->documentCommitted(address ? address : "");
+        const char* address = webkit_web_view_get_uri(view_.get());
+        host_->documentCommitted(address ? address : "");
     }
 }
 
-void WebkitWebview::onDestroy(GtkWidget*, gpointer self) {
-    auto* webview = static_cast<WebkitWebview*>(self);
-    webview->alive_ = false;
-    webview->host_->closed();
+void WebkitWebview::onDestroy(GtkWidget*) {
+    alive_ = false;
+    host_->closed();
 }
 
 void WebkitWebview::blockFileDrops() {
     // Our handlers run before the web view's own and stop the signal, so a dropped file
     // never reaches the page and is never opened; the host reports the drag instead.
-    struct Drag {
-        static PhysicalPosition position(GtkWidget* widget, gint x, gint y) {
-            const int scale = gtk_widget_get_scale_factor(widget);
-            return {x * scale, y * scale};
-        }
-        static gboolean motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
-                               guint time, gpointer self) {
-            auto* webview = static_cast<WebkitWebview*>(self);
+    const auto position = [](GtkWidget* widget, gint x, gint y) -> PhysicalPosition {
+        const int scale = gtk_widget_get_scale_factor(widget);
+        return {x * scale, y * scale};
+    };
+    PageHost& host = *host_;
+    WebKitWebView* view = view_.get();
+    connections_.emplace_back(
+        view, "drag-motion",
+        [&host, position](GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                          guint time) -> gboolean {
             gdk_drag_status(context, GDK_ACTION_COPY, time);
             if (!g_object_get_data(G_OBJECT(context), "casement-entered")) {
                 g_object_set_data(G_OBJECT(context), "casement-entered", GINT_TO_POINTER(1));
                 gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"),
                                   time);
             } else {
-                webview->host_->fileDrag(FileDrag::Over, {}, position(widget, x, y));
+                host.fileDrag(FileDrag::Over, {}, position(widget, x, y));
             }
             return TRUE;
-        }
-        static gboolean drop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time,
-                             gpointer) {
+        });
+    connections_.emplace_back(
+        view, "drag-drop",
+        [](GtkWidget* widget, GdkDragContext* context, gint, gint, guint time) -> gboolean {
             g_object_set_data(G_OBJECT(context), "casement-dropped", GINT_TO_POINTER(1));
             gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"),
                               time);
             return TRUE;
-        }
-        static void received(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
-                             GtkSelectionData* data, guint, guint time, gpointer self) {
-            auto* webview = static_cast<WebkitWebview*>(self);
-            g_signal_stop_emission_by_name(widget, "drag-data-received");
-            const bool dropped = g_object_get_data(G_OBJECT(context), "casement-dropped");
-            webview->host_->fileDrag(dropped ? FileDrag::Drop : FileDrag::Enter, droppedPaths(data),
-                                     position(widget, x, y));
-            if (dropped) {
-                gtk_drag_finish(context, TRUE, FALSE, time);
-            }
-        }
-        static void leave(GtkWidget* widget, GdkDragContext* context, guint, gpointer self) {
-            auto* webview = static_cast<WebkitWebview*>(self);
-            g_signal_stop_emission_by_name(widget, "drag-leave");
-            g_object_set_data(G_OBJECT(context), "casement-entered", nullptr);
-            webview->host_->fileDrag(FileDrag::Leave, {}, {});
-        }
-    };
-    g_signal_connect(view_.get(), "drag-motion", G_CALLBACK(Drag::motion), this);
-    g_signal_connect(view_.get(), "drag-drop", G_CALLBACK(Drag::drop), this);
-    g_signal_connect(view_.get(), "drag-data-received", G_CALLBACK(Drag::received), this);
-    g_signal_connect(view_.get(), "drag-leave", G_CALLBACK(Drag::leave), this);
+        });
+    connections_.emplace_back(view, "drag-data-received",
+                              [&host, position](GtkWidget* widget, GdkDragContext* context, gint x,
+                                                gint y, GtkSelectionData* data, guint, guint time) {
+                                  g_signal_stop_emission_by_name(widget, "drag-data-received");
+                                  const bool dropped =
+                                      g_object_get_data(G_OBJECT(context), "casement-dropped");
+                                  host.fileDrag(dropped ? FileDrag::Drop : FileDrag::Enter,
+                                                droppedPaths(data), position(widget, x, y));
+                                  if (dropped) {
+                                      gtk_drag_finish(context, TRUE, FALSE, time);
+                                  }
+                              });
+    connections_.emplace_back(view, "drag-leave",
+                              [&host](GtkWidget* widget, GdkDragContext* context, guint) {
+                                  g_signal_stop_emission_by_name(widget, "drag-leave");
+                                  g_object_set_data(G_OBJECT(context), "casement-entered", nullptr);
+                                  host.fileDrag(FileDrag::Leave, {}, {});
+                              });
 }
 
 } // namespace vimlo

@@ -9,6 +9,7 @@
 
 #include "config/window_settings.h"
 #include "platform/posix/gobject_ptr.h"
+#include "platform/posix/signal_connection.h"
 #include "ports/predefined_action.h"
 #include "ports/webview.h"
 #include "shell/page_host.h"
@@ -54,21 +55,19 @@ class WebkitWebview final : public Webview {
     void connectSignals();
     void blockFileDrops();
 
-    static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message,
-                                gpointer self);
-    static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer);
-    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer);
-    static void onClose(WebKitWebView*, gpointer self);
-    static gboolean onEnterFullscreen(WebKitWebView*, gpointer self);
-    static gboolean onLeaveFullscreen(WebKitWebView*, gpointer self);
-    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
-    static void onDestroy(GtkWidget*, gpointer self);
+    void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message);
+    void onClose(WebKitWebView*);
+    gboolean onEnterFullscreen(WebKitWebView*);
+    gboolean onLeaveFullscreen(WebKitWebView*);
+    void onLoadChanged(WebKitWebView*, WebKitLoadEvent event);
+    void onDestroy(GtkWidget*);
 
     std::unique_ptr<PageHost> host_;
     WebkitWebviewCallbacks callbacks_;
     GObjectPtr<WebKitUserContentManager> contentManager_;
     GObjectPtr<WebKitWebView> view_;
+    // Ended before the view is destroyed, so that its destruction reports nothing here.
+    std::vector<SignalConnection> connections_;
     bool alive_ = true;
 };
 

@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
+#include "config/profile_folder.h"
+#include "platform/create_folder.h"
 #include "platform/user_folders.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
@@ -31,15 +31,6 @@ std::wstring userInterfaceLanguage() {
     return name;
 }
 
-bool hasParentStep(const std::filesystem::path& path) {
-    for (const auto& part : path) {
-        if (part == "..") {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 std::string hresultText(HRESULT result) {
@@ -48,38 +39,27 @@ std::string hresultText(HRESULT result) {
     return std::string(code) + " " + systemErrorMessage(static_cast<unsigned long>(result));
 }
 
-ProfileFolderResult makeProfileFolder(const WindowSettings& settings,
-                                      const std::string& identifier) {
-    const std::optional<std::string> local = userFolder(UserFolder::LocalData);
-    std::filesystem::path folder;
-    if (settings.dataDirectory) {
-        const std::filesystem::path given(widen(*settings.dataDirectory));
-        folder = given.is_absolute() || hasParentStep(given) || !local
-                     ? given
-                     : std::filesystem::path(widen(*local)) / given;
-    } else if (local) {
-        folder = std::filesystem::path(widen(*local)) / widen(identifier);
-    } else {
-        return {};
+Result<std::optional<std::string>> makeProfileFolder(const WindowSettings& settings,
+                                                     const std::string& identifier) {
+    const std::optional<std::string> folder = profileFolder(
+        PathStyle::Windows, settings.dataDirectory, identifier, userFolder(UserFolder::LocalData));
+    if (!folder) {
+        return std::optional<std::string>();
     }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        return {{},
-                "failed to create the profile folder " + narrow(folder.native()) + ": " +
-                    error.message()};
+    if (const Result<void> made = createFolder(*folder); !made) {
+        return Failure{"failed to create the profile folder " + *folder + ": " + made.error()};
     }
-    return {narrow(folder.native()), {}};
+    return folder;
 }
 
-EnvironmentResult createEnvironment(const std::string& profileFolder,
-                                    const WindowSettings& settings) {
-    const BrowserArgumentsResult arguments = browserArguments(settings);
-    if (!arguments.error.empty()) {
-        return {{}, arguments.error};
+Result<ComPtr<ICoreWebView2Environment>>
+createEnvironment(const std::optional<std::string>& profileFolder, const WindowSettings& settings) {
+    const Result<std::string> arguments = browserArguments(settings);
+    if (!arguments) {
+        return arguments.failure();
     }
-    EnvironmentSettings options{widen(arguments.arguments), userInterfaceLanguage(),
-                                targetBrowserVersion, settings.browserExtensionsEnabled,
+    EnvironmentSettings options{widen(*arguments), userInterfaceLanguage(), targetBrowserVersion,
+                                settings.browserExtensionsEnabled,
                                 settings.scrollBarStyle == ScrollBarStyle::FluentOverlay
                                     ? COREWEBVIEW2_SCROLLBAR_STYLE_FLUENT_OVERLAY
                                     : COREWEBVIEW2_SCROLLBAR_STYLE_DEFAULT};
@@ -87,7 +67,7 @@ EnvironmentResult createEnvironment(const std::string& profileFolder,
     // Shared with the handler, which the runtime may still call after a give-up here.
     struct Waiting {
         bool completed = false;
-        EnvironmentResult made;
+        Result<ComPtr<ICoreWebView2Environment>> made = Failure{};
     };
     auto waiting = std::make_shared<Waiting>();
     auto handler = CallbackHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
@@ -96,22 +76,21 @@ EnvironmentResult createEnvironment(const std::string& profileFolder,
              [waiting](HRESULT result, ICoreWebView2Environment* environment) {
                  waiting->completed = true;
                  if (FAILED(result) || environment == nullptr) {
-                     waiting->made.error = "the engine environment could not be made: " +
-                                           hresultText(FAILED(result) ? result : E_POINTER);
+                     waiting->made = Failure{"the engine environment could not be made: " +
+                                             hresultText(FAILED(result) ? result : E_POINTER)};
                  } else {
-                     waiting->made.environment =
-                         ComPtr<ICoreWebView2Environment>::share(environment);
+                     waiting->made = ComPtr<ICoreWebView2Environment>::share(environment);
                  }
                  return S_OK;
              });
-    const std::wstring folder = widen(profileFolder);
+    const std::wstring folder = widen(profileFolder.value_or(std::string()));
     const HRESULT started = Webview2Loader::instance().createEnvironment(
         nullptr, folder.c_str(), EnvironmentOptions::make(std::move(options)).get(), handler.get());
     if (FAILED(started)) {
-        return {{}, "the engine environment could not be made: " + hresultText(started)};
+        return Failure{"the engine environment could not be made: " + hresultText(started)};
     }
     if (!runMessagesUntil([&waiting] { return waiting->completed; })) {
-        return {{}, "the engine environment could not be made: the message loop ended"};
+        return Failure{"the engine environment could not be made: the message loop ended"};
     }
     return waiting->made;
 }

@@ -60,9 +60,9 @@ GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional
 
     layout_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window_), layout_);
-    accelerators_ = gtk_accel_group_new();
-    gtk_window_add_accel_group(window_, accelerators_);
-    g_object_unref(accelerators_); // the window holds it
+    const GObjectPtr<GtkAccelGroup> accelerators(gtk_accel_group_new());
+    gtk_window_add_accel_group(window_, accelerators.get());
+    accelerators_ = accelerators.get(); // the window holds it
     menuActions_ = {[this](const MenuEntry& entry) { callbacks_.menuItem(entry); },
                     [this](const MenuEntry& entry) {
                         if (!runWindowAction(*this, entry)) {
@@ -71,23 +71,25 @@ GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional
                     }};
     events_.startsWithTheme(currentTheme());
 
-    g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
-    g_signal_connect(window_, "window-state-event", G_CALLBACK(onStateChanged), this);
-    g_signal_connect(window_, "map-event", G_CALLBACK(onMapped), this);
-    g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
-    g_signal_connect(window_, "focus-in-event", G_CALLBACK(onFocusIn), this);
-    g_signal_connect(window_, "focus-out-event", G_CALLBACK(onFocusOut), this);
-    g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
-    g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(onScaleChanged), this);
-    g_signal_connect(toolkitSettings_, "notify::gtk-theme-name", G_CALLBACK(onThemeChanged), this);
-    g_signal_connect(toolkitSettings_, "notify::gtk-application-prefer-dark-theme",
-                     G_CALLBACK(onThemeChanged), this);
+    connections_.emplace_back(window_, "destroy", this, &GtkMainWindow::onDestroy);
+    connections_.emplace_back(window_, "window-state-event", this, &GtkMainWindow::onStateChanged);
+    mapped_ = SignalConnection(window_, "map-event", this, &GtkMainWindow::onMapped);
+    connections_.emplace_back(window_, "configure-event", this, &GtkMainWindow::onConfigure);
+    connections_.emplace_back(window_, "focus-in-event", this, &GtkMainWindow::onFocusIn);
+    connections_.emplace_back(window_, "focus-out-event", this, &GtkMainWindow::onFocusOut);
+    connections_.emplace_back(window_, "delete-event", this, &GtkMainWindow::onDelete);
+    connections_.emplace_back(window_, "notify::scale-factor", this,
+                              &GtkMainWindow::onScaleChanged);
+    connections_.emplace_back(toolkitSettings_, "notify::gtk-theme-name", this,
+                              &GtkMainWindow::onThemeChanged);
+    connections_.emplace_back(toolkitSettings_, "notify::gtk-application-prefer-dark-theme", this,
+                              &GtkMainWindow::onThemeChanged);
 }
 
 GtkMainWindow::~GtkMainWindow() {
-    g_signal_handlers_disconnect_by_data(toolkitSettings_, this);
+    connections_.clear();
+    mapped_.disconnect();
     if (!destroyed_) {
-        g_signal_handlers_disconnect_by_data(window_, this);
         gtk_widget_destroy(GTK_WIDGET(window_));
     }
 }
@@ -253,11 +255,6 @@ gboolean destroyPopup(gpointer popup) {
     return G_SOURCE_REMOVE;
 }
 
-// A popup is let go once it closed; later, since an item's activation follows the close.
-void onPopupClosed(GtkMenuShell* popup, gpointer) {
-    g_idle_add(destroyPopup, popup);
-}
-
 } // namespace
 
 void GtkMainWindow::popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<PhysicalPosition> at) {
@@ -277,7 +274,10 @@ void GtkMainWindow::popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<Phy
     }
     GtkWidget* popup = buildGtkMenu(menu, menuActions_, nullptr);
     gtk_menu_attach_to_widget(GTK_MENU(popup), GTK_WIDGET(window_), nullptr);
-    g_signal_connect(popup, "deactivate", G_CALLBACK(onPopupClosed), nullptr);
+    // A popup is let go once it closed; later, since an item's activation follows the close.
+    SignalConnection(popup, "deactivate", [](GtkMenuShell* closed) {
+        g_idle_add(destroyPopup, closed);
+    }).keepWithInstance();
     gtk_widget_show_all(popup);
     // A popup asked for by a page has no click of its own; GTK takes the pointer device
     // and the time for its grab from this stand-in.
@@ -326,7 +326,9 @@ void GtkMainWindow::showAbout(const AboutMetadata& about) {
         authors.push_back(nullptr);
         gtk_about_dialog_set_authors(info, authors.data());
     }
-    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    SignalConnection(dialog, "response", [](GtkDialog* answered, gint) {
+        gtk_widget_destroy(GTK_WIDGET(answered));
+    }).keepWithInstance();
     gtk_widget_show(dialog);
 }
 
@@ -350,56 +352,51 @@ Theme GtkMainWindow::currentTheme() const {
     return theme() == "dark" ? Theme::Dark : Theme::Light;
 }
 
-void GtkMainWindow::onDestroy(GtkWidget*, gpointer self) {
-    auto* window = static_cast<GtkMainWindow*>(self);
-    window->destroyed_ = true;
-    window->events_.destroyed();
-    window->callbacks_.destroyed();
+void GtkMainWindow::onDestroy(GtkWidget*) {
+    destroyed_ = true;
+    events_.destroyed();
+    callbacks_.destroyed();
 }
 
-gboolean GtkMainWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+gboolean GtkMainWindow::onConfigure(GtkWidget*, GdkEventConfigure*) {
     // Configure events come for every change of the frame; the pages hear only real ones.
-    auto* window = static_cast<GtkMainWindow*>(self);
-    window->events_.resized(window->innerSize());
-    window->events_.moved(window->outerPosition());
+    events_.resized(innerSize());
+    events_.moved(outerPosition());
     return FALSE;
 }
 
-gboolean GtkMainWindow::onFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
-    static_cast<GtkMainWindow*>(self)->events_.focusChanged(true);
+gboolean GtkMainWindow::onFocusIn(GtkWidget*, GdkEventFocus*) {
+    events_.focusChanged(true);
     return FALSE;
 }
 
-gboolean GtkMainWindow::onFocusOut(GtkWidget*, GdkEventFocus*, gpointer self) {
-    static_cast<GtkMainWindow*>(self)->events_.focusChanged(false);
+gboolean GtkMainWindow::onFocusOut(GtkWidget*, GdkEventFocus*) {
+    events_.focusChanged(false);
     return FALSE;
 }
 
-gboolean GtkMainWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<GtkMainWindow*>(self)->events_.closeRequested();
+gboolean GtkMainWindow::onDelete(GtkWidget*, GdkEvent*) {
+    events_.closeRequested();
     return FALSE; // nothing keeps the window open
 }
 
-void GtkMainWindow::onScaleChanged(GObject*, GParamSpec*, gpointer self) {
-    auto* window = static_cast<GtkMainWindow*>(self);
-    window->events_.scaleChanged(window->scaleFactor(), window->innerSize());
+void GtkMainWindow::onScaleChanged(GObject*, GParamSpec*) {
+    events_.scaleChanged(scaleFactor(), innerSize());
 }
 
-void GtkMainWindow::onThemeChanged(GObject*, GParamSpec*, gpointer self) {
-    auto* window = static_cast<GtkMainWindow*>(self);
-    window->events_.themeChanged(window->currentTheme());
+void GtkMainWindow::onThemeChanged(GObject*, GParamSpec*) {
+    events_.themeChanged(currentTheme());
 }
 
-gboolean GtkMainWindow::onStateChanged(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-    static_cast<GtkMainWindow*>(self)->state_ = event->new_window_state;
+gboolean GtkMainWindow::onStateChanged(GtkWidget*, GdkEventWindowState* event) {
+    state_ = event->new_window_state;
     return FALSE;
 }
 
-gboolean GtkMainWindow::onMapped(GtkWidget* widget, GdkEvent*, gpointer self) {
-    auto* window = static_cast<GtkMainWindow*>(self);
-    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(onMapped), self);
-    if (window->settings_.center || window->settings_.preventOverflow) {
-        window->place(true);
+gboolean GtkMainWindow::onMapped(GtkWidget*, GdkEvent*) {
+    mapped_.disconnect();
+    if (settings_.center || settings_.preventOverflow) {
+        place(true);
     }
     return FALSE;
 }

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "config/window_settings.h"
+#include "platform/posix/signal_connection.h"
 #include "ports/rgba_image.h"
 #include "ports/window.h"
 #include "shell/window_events.h"
@@ -72,15 +74,15 @@ class GtkMainWindow final : public Window {
 
   private:
     void place(bool frameKnown);
-    static void onDestroy(GtkWidget*, gpointer self);
-    static gboolean onStateChanged(GtkWidget*, GdkEventWindowState* event, gpointer self);
-    static gboolean onMapped(GtkWidget*, GdkEvent*, gpointer self);
-    static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
-    static gboolean onFocusIn(GtkWidget*, GdkEventFocus*, gpointer self);
-    static gboolean onFocusOut(GtkWidget*, GdkEventFocus*, gpointer self);
-    static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
-    static void onScaleChanged(GObject*, GParamSpec*, gpointer self);
-    static void onThemeChanged(GObject*, GParamSpec*, gpointer self);
+    void onDestroy(GtkWidget*);
+    gboolean onStateChanged(GtkWidget*, GdkEventWindowState* event);
+    gboolean onMapped(GtkWidget*, GdkEvent*);
+    gboolean onConfigure(GtkWidget*, GdkEventConfigure*);
+    gboolean onFocusIn(GtkWidget*, GdkEventFocus*);
+    gboolean onFocusOut(GtkWidget*, GdkEventFocus*);
+    gboolean onDelete(GtkWidget*, GdkEvent*);
+    void onScaleChanged(GObject*, GParamSpec*);
+    void onThemeChanged(GObject*, GParamSpec*);
     Theme currentTheme() const;
 
     WindowSettings settings_;
@@ -97,6 +99,10 @@ class GtkMainWindow final : public Window {
     MenuActions menuActions_;
     GdkWindowState state_ = GdkWindowState(0);
     bool destroyed_ = false;
+    // The window's signals and the toolkit settings' (which outlive the window); ended before
+    // the window is destroyed, so that its destruction reports nothing here.
+    std::vector<SignalConnection> connections_;
+    SignalConnection mapped_;
 };
 
 } // namespace vimlo

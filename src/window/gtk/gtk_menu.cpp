@@ -1,33 +1,11 @@
 #include "window/gtk/gtk_menu.h"
 
 #include "platform/posix/gobject_ptr.h"
+#include "platform/posix/signal_connection.h"
 #include "window/gtk/pixbuf.h"
 
 namespace vimlo {
 namespace {
-
-// What an item's "activate" handler needs; freed with the handler.
-struct Activation {
-    std::shared_ptr<MenuEntry> entry;
-    const MenuActions* actions;
-};
-
-void onActivate(GtkMenuItem* item, gpointer data) {
-    const auto* activation = static_cast<Activation*>(data);
-    MenuEntry& entry = *activation->entry;
-    if (entry.kind == MenuKind::Predefined) {
-        activation->actions->predefined(entry);
-        return;
-    }
-    if (entry.kind == MenuKind::Check) {
-        entry.checked = gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item));
-    }
-    activation->actions->activated(entry);
-}
-
-void freeActivation(gpointer data, GClosure*) {
-    delete static_cast<Activation*>(data);
-}
 
 // The item's label, with the shortcut shown at its end as GTK shows accelerators.
 GtkWidget* labelledChild(GtkWidget* item, const MenuEntry& entry) {
@@ -98,8 +76,17 @@ GtkWidget* buildItem(const std::shared_ptr<MenuEntry>& entry, const MenuActions&
     }
     addAccelerator(item, *entry, accelerators);
     // Connected after the state is set, so building the item reports nothing.
-    g_signal_connect_data(item, "activate", G_CALLBACK(onActivate), new Activation{entry, &actions},
-                          freeActivation, GConnectFlags(0));
+    // The handler, with the entry it holds, goes with the item.
+    SignalConnection(item, "activate", [entry, &actions](GtkMenuItem* activated) {
+        if (entry->kind == MenuKind::Predefined) {
+            actions.predefined(*entry);
+            return;
+        }
+        if (entry->kind == MenuKind::Check) {
+            entry->checked = gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(activated));
+        }
+        actions.activated(*entry);
+    }).keepWithInstance();
     return item;
 }
 

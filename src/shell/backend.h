@@ -4,15 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "config/app_config.h"
 #include "ports/desktop.h"
 #include "ports/image_decoder.h"
 #include "ports/main_thread.h"
 #include "ports/rgba_image.h"
+#include "shell/window_host.h"
 
 namespace vimlo {
-
-struct AppState;
 
 // What start-up needs from the system the program runs on: one backend per system (the
 // composition root of src/main), not to be confused with src/platform, the small
@@ -24,15 +24,14 @@ class Backend {
     virtual std::string osName() const = 0;
     // Runs on the start-up thread; none when the program has no usable icon.
     virtual std::optional<RgbaImage> makeDefaultWindowIcon() = 0;
-    // Acts on the web view runtime's install mode; returns a fatal message, or empty.
-    virtual std::string applyRuntimeInstallMode(const AppConfig& config) = 0;
+    // Acts on the web view runtime's install mode; a failure ends the program.
+    virtual Result<void> applyRuntimeInstallMode(const AppConfig& config) = 0;
     virtual std::unique_ptr<EventLoop> createEventLoop() = 0;
     // What the backend lends the services for the whole run.
     virtual const Desktop& desktop() const = 0;
     virtual const ImageDecoder& imageDecoder() const = 0;
-    // Makes a window and the web view inside it and adds them to the window table.
-    // Returns the error, or empty on success.
-    virtual std::string createWindow(AppState& app, const WindowSettings& settings) = 0;
+    // Makes a window and the web view inside it, and hands them to the host.
+    virtual Result<void> createWindow(WindowHost& host, const WindowSettings& settings) = 0;
 };
 
 } // namespace vimlo

@@ -9,6 +9,9 @@
 
 namespace vimlo {
 
+// What the headers of an image file a page hands the host say, read before any decoder (the
+// system's, behind ImageDecoder) sees the file.
+
 // The format by the file's signature, or nullopt.
 std::optional<ImageFormat> sniffImageFormat(std::string_view bytes);
 

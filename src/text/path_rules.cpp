@@ -1,4 +1,4 @@
-#include "services/path_rules.h"
+#include "text/path_rules.h"
 
 #include <algorithm>
 #include <cctype>

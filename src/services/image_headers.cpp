@@ -1,4 +1,4 @@
-#include "services/image_decoder.h"
+#include "services/image_headers.h"
 
 #include <algorithm>
 #include <vector>
