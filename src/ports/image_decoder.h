@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "ports/rgba_image.h"
 
 namespace vimlo {
@@ -12,16 +13,12 @@ namespace vimlo {
 // sees them, so only these two parsers face page data.
 enum class ImageFormat { Png, Ico };
 
-struct DecodedImage {
-    std::optional<RgbaImage> image;
-    std::string error;
-};
-
-// Turns PNG or ICO bytes into RGBA pixels; each platform brings its own.
+// Turns PNG or ICO bytes into RGBA pixels, or says why it cannot; each platform brings its
+// own.
 class ImageDecoder {
   public:
     virtual ~ImageDecoder() = default;
-    virtual DecodedImage decode(std::string_view bytes, ImageFormat format) const = 0;
+    virtual Result<RgbaImage> decode(std::string_view bytes, ImageFormat format) const = 0;
 };
 
 } // namespace vimlo

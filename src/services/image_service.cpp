@@ -104,11 +104,11 @@ class ImageService final : public CommandTableService {
             throw invalidArgument(argument, "the image has more than " +
                                                 std::to_string(maxDecodedPixels) + " pixels");
         }
-        DecodedImage result = imageDecoder_.decode(bytes, *format);
-        if (!result.image) {
-            throw invalidArgument(argument, result.error);
+        Result<RgbaImage> result = imageDecoder_.decode(bytes, *format);
+        if (!result) {
+            throw invalidArgument(argument, result.error());
         }
-        return added(call, std::move(*result.image));
+        return added(call, std::move(result).value());
     }
 
     ResourceTable& resources_;

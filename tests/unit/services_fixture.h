@@ -32,12 +32,12 @@ class EmptyDesktop final : public Desktop {
 // A decoder that gives what the test set, whatever the bytes; it counts its calls.
 class FixedImageDecoder final : public ImageDecoder {
   public:
-    DecodedImage decode(std::string_view, ImageFormat) const override {
+    Result<RgbaImage> decode(std::string_view, ImageFormat) const override {
         ++calls;
         return answer;
     }
 
-    DecodedImage answer{std::nullopt, "not decoded"};
+    Result<RgbaImage> answer = Failure{"not decoded"};
     mutable int calls = 0;
 };
 

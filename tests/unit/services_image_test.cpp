@@ -208,10 +208,10 @@ TEST(ImageService, RawBytesTakeTheirSizeFromHeaders) {
 TEST(ImageService, TheDecodersAnswerReachesThePage) {
     ServicesFixture services;
     const nlohmann::json png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0};
-    services.imageDecoder.answer = {std::nullopt, "truncated PNG"};
+    services.imageDecoder.answer = Failure{"truncated PNG"};
     EXPECT_EQ(services.error("image|from_bytes", {{"bytes", png}}),
               "invalid args `bytes`: truncated PNG");
-    services.imageDecoder.answer = {RgbaImage{1, 2, std::vector<std::uint8_t>(8, 7)}, ""};
+    services.imageDecoder.answer = RgbaImage{1, 2, std::vector<std::uint8_t>(8, 7)};
     const nlohmann::json rid = services.ok("image|from_bytes", {{"bytes", png}});
     EXPECT_EQ(services.ok("image|size", {{"rid", rid}}),
               nlohmann::json({{"width", 1}, {"height", 2}}));

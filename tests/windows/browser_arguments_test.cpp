@@ -10,18 +10,18 @@ const std::string hostArguments = "--disable-features=msWebOOUI,msPdfOOUI,msSmar
                                   " --autoplay-policy=no-user-gesture-required";
 
 TEST(BrowserArguments, MainWindowGetsTheFeatureSwitchesAndAutoplay) {
-    const BrowserArgumentsResult result = browserArguments(WindowSettings{});
-    EXPECT_EQ(result.arguments, hostArguments);
-    EXPECT_EQ(result.error, "");
+    const Result<std::string> result = browserArguments(WindowSettings{});
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(*result, hostArguments);
 }
 
 TEST(BrowserArguments, TheWindowsOwnTextIsUsedUnchangedEvenWithAProxy) {
     WindowSettings settings;
     settings.additionalBrowserArgs = "--lang=de";
     settings.proxyUrl = "ftp://proxy:21";
-    EXPECT_EQ(browserArguments(settings).arguments, "--lang=de");
+    EXPECT_EQ(browserArguments(settings).value(), "--lang=de");
     settings.additionalBrowserArgs = "";
-    EXPECT_EQ(browserArguments(settings).arguments, "");
+    EXPECT_EQ(browserArguments(settings).value(), "");
 }
 
 TEST(BrowserArguments, ProxyAddresses) {
@@ -41,13 +41,13 @@ TEST(BrowserArguments, ProxyAddresses) {
     for (const Case& c : cases) {
         WindowSettings settings;
         settings.proxyUrl = c.proxy;
-        const BrowserArgumentsResult result = browserArguments(settings);
+        const Result<std::string> result = browserArguments(settings);
         if (c.appended) {
-            EXPECT_EQ(result.arguments, hostArguments + c.appended) << c.proxy;
-            EXPECT_EQ(result.error, "") << c.proxy;
+            ASSERT_TRUE(result) << c.proxy << ": " << result.error();
+            EXPECT_EQ(*result, hostArguments + c.appended) << c.proxy;
         } else {
-            EXPECT_EQ(result.arguments, "") << c.proxy;
-            EXPECT_NE(result.error.find(c.proxy), std::string::npos) << result.error;
+            ASSERT_FALSE(result) << c.proxy;
+            EXPECT_NE(result.error().find(c.proxy), std::string::npos) << result.error();
         }
     }
 }

@@ -118,12 +118,14 @@ Result<void> WindowsBackend::createWindow(WindowHost& host, const WindowSettings
         host.windowDestroyed(label);
     };
 
-    Win32WindowResult made = Win32Window::create(settings, host.defaultIcon(), callbacks);
-    if (!made.window) {
-        return Failure{made.error};
+    Result<std::unique_ptr<Win32Window>> made =
+        Win32Window::create(settings, host.defaultIcon(), callbacks);
+    if (!made) {
+        return made.failure();
     }
-    link->window = made.window.get();
-    events->startsWithTheme(made.window->theme());
+    std::unique_ptr<Win32Window> window = std::move(made).value();
+    link->window = window.get();
+    events->startsWithTheme(window->theme());
     Webview2Callbacks webviewCallbacks{[link](bool fullscreen) {
                                            if (link->window != nullptr) {
                                                link->window->setFullscreen(fullscreen);
@@ -132,16 +134,16 @@ Result<void> WindowsBackend::createWindow(WindowHost& host, const WindowSettings
                                        [events] { events->focusChanged(true); },
                                        [events] { events->focusChanged(false); },
                                        &translateWindowShortcut};
-    Webview2WebviewResult webview =
-        makeWebview(host, settings, *made.window, std::move(webviewCallbacks));
-    if (!webview.webview) {
+    Result<std::unique_ptr<Webview2Webview>> webview =
+        makeWebview(host, settings, *window, std::move(webviewCallbacks));
+    if (!webview) {
         // The window goes by a posted message, after the caller has seen the error; with the
         // failure the process ends first, taking the window with it.
         link->window = nullptr;
-        host.mainThread().post([window = std::shared_ptr<Win32Window>(std::move(made.window))] {});
-        return Failure{webview.error};
+        host.mainThread().post([gone = std::shared_ptr<Win32Window>(std::move(window))] {});
+        return webview.failure();
     }
-    link->webview = webview.webview.get();
+    link->webview = webview->get();
     Win32MenuCallbacks menuCallbacks{
         [&host](const MenuEntry& item) { host.menuActivated(item.id); },
         [&host, link](PredefinedAction action) {
@@ -152,35 +154,39 @@ Result<void> WindowsBackend::createWindow(WindowHost& host, const WindowSettings
             }
         }};
     auto open =
-        std::make_unique<WindowsOpenWindow>(events, std::move(made.window), host.mainThread(),
-                                            std::move(menuCallbacks), std::move(webview.webview));
+        std::make_unique<WindowsOpenWindow>(events, std::move(window), host.mainThread(),
+                                            std::move(menuCallbacks), std::move(webview).value());
     link->view = &open->view();
     host.adoptWindow(std::move(open));
     return succeeded();
 }
 
-Webview2WebviewResult WindowsBackend::makeWebview(WindowHost& host, const WindowSettings& settings,
-                                                  const Win32Window& window,
-                                                  Webview2Callbacks webviewCallbacks) {
+Result<std::unique_ptr<Webview2Webview>>
+WindowsBackend::makeWebview(WindowHost& host, const WindowSettings& settings,
+                            const Win32Window& window, Webview2Callbacks webviewCallbacks) {
     if (!runtimeInstalled_) {
         showMissingRuntimeDialog();
-        return {nullptr, runtimeNotInstalled};
+        return Failure{runtimeNotInstalled};
     }
-    const ProfileFolderResult profile = makeProfileFolder(settings, host.config().identifier);
-    if (!profile.error.empty()) {
-        return {nullptr, profile.error};
+    const Result<std::optional<std::string>> profile =
+        makeProfileFolder(settings, host.config().identifier);
+    if (!profile) {
+        return profile.failure();
     }
-    if (!environments_.contains(profile.folder)) {
-        EnvironmentResult environment = createEnvironment(profile.folder, settings);
-        if (!environment.environment) {
-            return {nullptr, environment.error};
+    // The environments are kept by folder; the runtime's default folder under "".
+    const std::string folder = profile->value_or(std::string());
+    if (!environments_.contains(folder)) {
+        Result<ComPtr<ICoreWebView2Environment>> environment =
+            createEnvironment(*profile, settings);
+        if (!environment) {
+            return environment.failure();
         }
-        environments_.emplace(profile.folder, std::move(environment.environment));
+        environments_.emplace(folder, std::move(environment).value());
     }
     const LocalOrigin origin{OriginStyle::HostPerScheme, settings.useHttpsScheme};
     return Webview2Webview::create(
         host.makePageHost(settings, origin, "window.chrome.webview.postMessage"), host.mainThread(),
-        environments_.at(profile.folder).get(), window.handle(), settings, window.theme(),
+        environments_.at(folder).get(), window.handle(), settings, window.theme(),
         std::move(webviewCallbacks));
 }
 

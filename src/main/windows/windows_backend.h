@@ -33,9 +33,10 @@ class WindowsBackend final : public Backend {
 
   private:
     // Makes the web view inside the window.
-    Webview2WebviewResult makeWebview(WindowHost& host, const WindowSettings& settings,
-                                      const Win32Window& window,
-                                      Webview2Callbacks webviewCallbacks);
+    Result<std::unique_ptr<Webview2Webview>> makeWebview(WindowHost& host,
+                                                         const WindowSettings& settings,
+                                                         const Win32Window& window,
+                                                         Webview2Callbacks webviewCallbacks);
 
     std::optional<RuntimeInstallMode> installModeOverride_;
     bool runtimeInstalled_ = false;

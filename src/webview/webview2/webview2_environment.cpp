@@ -39,27 +39,27 @@ std::string hresultText(HRESULT result) {
     return std::string(code) + " " + systemErrorMessage(static_cast<unsigned long>(result));
 }
 
-ProfileFolderResult makeProfileFolder(const WindowSettings& settings,
-                                      const std::string& identifier) {
+Result<std::optional<std::string>> makeProfileFolder(const WindowSettings& settings,
+                                                     const std::string& identifier) {
     const std::optional<std::string> folder = profileFolder(
         PathStyle::Windows, settings.dataDirectory, identifier, userFolder(UserFolder::LocalData));
     if (!folder) {
-        return {};
+        return std::optional<std::string>();
     }
     if (const Result<void> made = createFolder(*folder); !made) {
-        return {{}, "failed to create the profile folder " + *folder + ": " + made.error()};
+        return Failure{"failed to create the profile folder " + *folder + ": " + made.error()};
     }
-    return {*folder, {}};
+    return folder;
 }
 
-EnvironmentResult createEnvironment(const std::string& profileFolder,
-                                    const WindowSettings& settings) {
-    const BrowserArgumentsResult arguments = browserArguments(settings);
-    if (!arguments.error.empty()) {
-        return {{}, arguments.error};
+Result<ComPtr<ICoreWebView2Environment>>
+createEnvironment(const std::optional<std::string>& profileFolder, const WindowSettings& settings) {
+    const Result<std::string> arguments = browserArguments(settings);
+    if (!arguments) {
+        return arguments.failure();
     }
-    EnvironmentSettings options{widen(arguments.arguments), userInterfaceLanguage(),
-                                targetBrowserVersion, settings.browserExtensionsEnabled,
+    EnvironmentSettings options{widen(*arguments), userInterfaceLanguage(), targetBrowserVersion,
+                                settings.browserExtensionsEnabled,
                                 settings.scrollBarStyle == ScrollBarStyle::FluentOverlay
                                     ? COREWEBVIEW2_SCROLLBAR_STYLE_FLUENT_OVERLAY
                                     : COREWEBVIEW2_SCROLLBAR_STYLE_DEFAULT};
@@ -67,7 +67,7 @@ EnvironmentResult createEnvironment(const std::string& profileFolder,
     // Shared with the handler, which the runtime may still call after a give-up here.
     struct Waiting {
         bool completed = false;
-        EnvironmentResult made;
+        Result<ComPtr<ICoreWebView2Environment>> made = Failure{};
     };
     auto waiting = std::make_shared<Waiting>();
     auto handler = CallbackHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
@@ -76,22 +76,21 @@ EnvironmentResult createEnvironment(const std::string& profileFolder,
              [waiting](HRESULT result, ICoreWebView2Environment* environment) {
                  waiting->completed = true;
                  if (FAILED(result) || environment == nullptr) {
-                     waiting->made.error = "the engine environment could not be made: " +
-                                           hresultText(FAILED(result) ? result : E_POINTER);
+                     waiting->made = Failure{"the engine environment could not be made: " +
+                                             hresultText(FAILED(result) ? result : E_POINTER)};
                  } else {
-                     waiting->made.environment =
-                         ComPtr<ICoreWebView2Environment>::share(environment);
+                     waiting->made = ComPtr<ICoreWebView2Environment>::share(environment);
                  }
                  return S_OK;
              });
-    const std::wstring folder = widen(profileFolder);
+    const std::wstring folder = widen(profileFolder.value_or(std::string()));
     const HRESULT started = Webview2Loader::instance().createEnvironment(
         nullptr, folder.c_str(), EnvironmentOptions::make(std::move(options)).get(), handler.get());
     if (FAILED(started)) {
-        return {{}, "the engine environment could not be made: " + hresultText(started)};
+        return Failure{"the engine environment could not be made: " + hresultText(started)};
     }
     if (!runMessagesUntil([&waiting] { return waiting->completed; })) {
-        return {{}, "the engine environment could not be made: the message loop ended"};
+        return Failure{"the engine environment could not be made: the message loop ended"};
     }
     return waiting->made;
 }

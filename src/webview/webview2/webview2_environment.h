@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "base/result.h"
 
 #include "config/window_settings.h"
 #include "platform/win32/com_ptr.h"
@@ -8,27 +11,17 @@
 
 namespace vimlo {
 
-struct ProfileFolderResult {
-    std::string folder; // empty: the runtime's own default
-    std::string error;
-};
-
-// The engine's user data folder of a window, created with its parents: the window's
-// `dataDirectory`, else the local application data folder joined with the identifier.
-ProfileFolderResult makeProfileFolder(const WindowSettings& settings,
-                                      const std::string& identifier);
+// The engine's user data folder of a window (profileFolder's rule), created with its parents;
+// none when the system names no local data folder, and then the runtime's own default applies.
+Result<std::optional<std::string>> makeProfileFolder(const WindowSettings& settings,
+                                                     const std::string& identifier);
 
 // An engine result as text: the code in hex and the system's words for it.
 std::string hresultText(HRESULT result);
 
-struct EnvironmentResult {
-    ComPtr<ICoreWebView2Environment> environment;
-    std::string error;
-};
-
-// Makes the engine environment for a profile folder and waits for it by running the
-// thread's message loop.
-EnvironmentResult createEnvironment(const std::string& profileFolder,
-                                    const WindowSettings& settings);
+// Makes the engine environment for a profile folder (none: the runtime's default) and waits
+// for it by running the thread's message loop.
+Result<ComPtr<ICoreWebView2Environment>>
+createEnvironment(const std::optional<std::string>& profileFolder, const WindowSettings& settings);
 
 } // namespace vimlo

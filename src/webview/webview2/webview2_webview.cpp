@@ -51,17 +51,16 @@ Webview2Webview::~Webview2Webview() {
     }
 }
 
-Webview2WebviewResult Webview2Webview::create(std::unique_ptr<PageHost> host,
-                                              MainThread& mainThread,
-                                              ICoreWebView2Environment* environment, HWND parent,
-                                              const WindowSettings& settings, Theme theme,
-                                              Webview2Callbacks callbacks) {
+Result<std::unique_ptr<Webview2Webview>>
+Webview2Webview::create(std::unique_ptr<PageHost> host, MainThread& mainThread,
+                        ICoreWebView2Environment* environment, HWND parent,
+                        const WindowSettings& settings, Theme theme, Webview2Callbacks callbacks) {
     std::unique_ptr<Webview2Webview> webview(
         new Webview2Webview(std::move(host), mainThread, environment, std::move(callbacks)));
     if (std::string error = webview->make(parent, settings, theme); !error.empty()) {
-        return {nullptr, std::move(error)};
+        return Failure{std::move(error)};
     }
-    return {std::move(webview), {}};
+    return webview;
 }
 
 std::string Webview2Webview::make(HWND parent, const WindowSettings& settings, Theme theme) {

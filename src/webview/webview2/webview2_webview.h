@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
 #include "config/window_settings.h"
 #include "http/http_message.h"
 #include "platform/win32/com_ptr.h"
@@ -39,23 +40,16 @@ struct EngineRequest {
     void finish(const HttpResponse& response) const;
 };
 
-class Webview2Webview;
-
-struct Webview2WebviewResult {
-    std::unique_ptr<Webview2Webview> webview;
-    std::string error;
-};
-
 // The WebView2 web view of a window: controller in a host child window, engine settings,
 // new-window and close requests, full screen and focus; what pages ask of the host goes to
 // its page host. Made and used on the main thread only.
 class Webview2Webview final : public Webview {
   public:
     // Makes the web view inside `parent` and navigates to the window's first address.
-    static Webview2WebviewResult create(std::unique_ptr<PageHost> host, MainThread& mainThread,
-                                        ICoreWebView2Environment* environment, HWND parent,
-                                        const WindowSettings& settings, Theme theme,
-                                        Webview2Callbacks callbacks);
+    static Result<std::unique_ptr<Webview2Webview>>
+    create(std::unique_ptr<PageHost> host, MainThread& mainThread,
+           ICoreWebView2Environment* environment, HWND parent, const WindowSettings& settings,
+           Theme theme, Webview2Callbacks callbacks);
     ~Webview2Webview() override;
     Webview2Webview(const Webview2Webview&) = delete;
     Webview2Webview& operator=(const Webview2Webview&) = delete;

@@ -14,7 +14,7 @@ std::string takeMessage(GError* error, const char* fallback) {
 
 } // namespace
 
-DecodedImage PixbufImageDecoder::decode(std::string_view bytes, ImageFormat format) const {
+Result<RgbaImage> PixbufImageDecoder::decode(std::string_view bytes, ImageFormat format) const {
     // gdk-pixbuf's icon loader refuses images stored as PNG, which most icons made today use.
     if (format == ImageFormat::Ico) {
         if (const auto png = pngInIcon(bytes)) {
@@ -26,7 +26,7 @@ DecodedImage PixbufImageDecoder::decode(std::string_view bytes, ImageFormat form
     GObjectPtr<GdkPixbufLoader> loader(
         gdk_pixbuf_loader_new_with_type(format == ImageFormat::Png ? "png" : "ico", &error));
     if (!loader) {
-        return {std::nullopt, takeMessage(error, "no image loader")};
+        return Failure{takeMessage(error, "no image loader")};
     }
     const bool written = gdk_pixbuf_loader_write(
         loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
@@ -34,11 +34,11 @@ DecodedImage PixbufImageDecoder::decode(std::string_view bytes, ImageFormat form
     const bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &error : nullptr);
     GdkPixbuf* decoded = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
     if (!decoded) {
-        return {std::nullopt, "not a valid image: " + takeMessage(error, "no pixels")};
+        return Failure{"not a valid image: " + takeMessage(error, "no pixels")};
     }
     GObjectPtr<GdkPixbuf> rgba(gdk_pixbuf_add_alpha(decoded, FALSE, 0, 0, 0));
     if (!rgba) {
-        return {std::nullopt, "out of memory while decoding"};
+        return Failure{"out of memory while decoding"};
     }
     RgbaImage image;
     image.width = std::uint32_t(gdk_pixbuf_get_width(rgba.get()));
@@ -50,7 +50,7 @@ DecodedImage PixbufImageDecoder::decode(std::string_view bytes, ImageFormat form
         const guint8* start = pixels + row * stride;
         image.pixels.insert(image.pixels.end(), start, start + std::size_t(image.width) * 4);
     }
-    return {std::move(image), {}};
+    return image;
 }
 
 } // namespace vimlo

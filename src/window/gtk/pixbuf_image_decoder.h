@@ -8,7 +8,7 @@ namespace vimlo {
 // the declared size first (declaredPixels).
 class PixbufImageDecoder final : public ImageDecoder {
   public:
-    DecodedImage decode(std::string_view bytes, ImageFormat format) const override;
+    Result<RgbaImage> decode(std::string_view bytes, ImageFormat format) const override;
 };
 
 } // namespace vimlo

@@ -27,10 +27,10 @@ class ComForCall {
     HRESULT result_;
 };
 
-DecodedImage failure(const std::string& what, HRESULT result) {
+Result<RgbaImage> failure(const std::string& what, HRESULT result) {
     char code[16];
     std::snprintf(code, sizeof(code), "0x%08lX", static_cast<unsigned long>(result));
-    return {std::nullopt, "not a valid image: " + what + " (" + code + ")"};
+    return Failure{"not a valid image: " + what + " (" + code + ")"};
 }
 
 // The frame to show: the first, or of an icon's images the one with the most pixels and of
@@ -69,10 +69,10 @@ HRESULT chooseFrame(IWICBitmapDecoder& decoder, ImageFormat format,
 
 } // namespace
 
-DecodedImage WicImageDecoder::decode(std::string_view bytes, ImageFormat format) const {
+Result<RgbaImage> WicImageDecoder::decode(std::string_view bytes, ImageFormat format) const {
     const char* const kind = format == ImageFormat::Png ? "the PNG file" : "the icon file";
     if (bytes.size() > MAXDWORD) {
-        return {std::nullopt, std::string(kind) + " is too large"};
+        return Failure{std::string(kind) + " is too large"};
     }
     const ComForCall com;
     ComPtr<IWICImagingFactory> factory;
@@ -80,7 +80,7 @@ DecodedImage WicImageDecoder::decode(std::string_view bytes, ImageFormat format)
         CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                          IID_IWICImagingFactory, reinterpret_cast<void**>(factory.put()));
     if (FAILED(result)) {
-        return {std::nullopt, "the system's image decoder is not available"};
+        return Failure{"the system's image decoder is not available"};
     }
     ComPtr<IWICStream> stream;
     result = factory->CreateStream(stream.put());
@@ -98,7 +98,7 @@ DecodedImage WicImageDecoder::decode(std::string_view bytes, ImageFormat format)
                                                                : GUID_ContainerFormatIco,
                                     nullptr, decoder.put());
     if (FAILED(result)) {
-        return {std::nullopt, "the system's image decoder is not available"};
+        return Failure{"the system's image decoder is not available"};
     }
     result = decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand);
     ComPtr<IWICBitmapFrameDecode> frame;
@@ -116,8 +116,7 @@ DecodedImage WicImageDecoder::decode(std::string_view bytes, ImageFormat format)
     }
     // The headers were checked before, but the frame's size is what gets allocated.
     if (std::uint64_t{width} * height > maxDecodedPixels) {
-        return {std::nullopt,
-                "the image has more than " + std::to_string(maxDecodedPixels) + " pixels"};
+        return Failure{"the image has more than " + std::to_string(maxDecodedPixels) + " pixels"};
     }
     ComPtr<IWICFormatConverter> converter;
     result = factory->CreateFormatConverter(converter.put());
@@ -138,7 +137,7 @@ DecodedImage WicImageDecoder::decode(std::string_view bytes, ImageFormat format)
     if (FAILED(result)) {
         return failure(std::string(kind) + " is broken", result);
     }
-    return {std::move(image), {}};
+    return image;
 }
 
 } // namespace vimlo

@@ -10,7 +10,7 @@ namespace vimlo {
 // initialised; it initialises COM for the call when needed.
 class WicImageDecoder final : public ImageDecoder {
   public:
-    DecodedImage decode(std::string_view bytes, ImageFormat format) const override;
+    Result<RgbaImage> decode(std::string_view bytes, ImageFormat format) const override;
 };
 
 } // namespace vimlo

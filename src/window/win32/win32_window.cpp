@@ -42,13 +42,13 @@ Win32Window::~Win32Window() {
     }
 }
 
-Win32WindowResult Win32Window::create(const WindowSettings& settings,
-                                      const std::optional<RgbaImage>& icon,
-                                      Win32WindowCallbacks callbacks) {
+Result<std::unique_ptr<Win32Window>> Win32Window::create(const WindowSettings& settings,
+                                                         const std::optional<RgbaImage>& icon,
+                                                         Win32WindowCallbacks callbacks) {
     declarePerMonitorDpiAwareness();
     if (!registerWindowClass(Win32Window::className, &Win32Window::procedure,
                              CS_HREDRAW | CS_VREDRAW | CS_OWNDC)) {
-        return {nullptr, systemErrorText("RegisterClassExW")};
+        return Failure{systemErrorText("RegisterClassExW")};
     }
 
     const MonitorList monitors = enumerateMonitors();
@@ -74,7 +74,7 @@ Win32WindowResult Win32Window::create(const WindowSettings& settings,
         CreateWindowExW(windowExtendedStyle, className, title.c_str(), windowStyle, x, y, size.cx,
                         size.cy, nullptr, nullptr, GetModuleHandleW(nullptr), window.get());
     if (created == nullptr) {
-        return {nullptr, systemErrorText("CreateWindowExW")};
+        return Failure{systemErrorText("CreateWindowExW")};
     }
 
     if (icon) {
@@ -93,7 +93,7 @@ Win32WindowResult Win32Window::create(const WindowSettings& settings,
     }
     // Draws the background at once instead of waiting for the first real paint.
     RedrawWindow(created, nullptr, nullptr, RDW_INTERNALPAINT);
-    return {std::move(window), {}};
+    return window;
 }
 
 void Win32Window::setFullscreen(bool fullscreen) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "config/window_settings.h"
 #include "ports/main_thread.h"
 #include "ports/rgba_image.h"
@@ -31,13 +32,6 @@ struct Win32WindowCallbacks {
     std::function<bool(WPARAM wParam, LPARAM lParam)> command;
 };
 
-class Win32Window;
-
-struct Win32WindowResult {
-    std::unique_ptr<Win32Window> window;
-    std::string error;
-};
-
 // A top-level window of class `casement-window`, made from its settings and placed by
 // planPlacement on the system's monitors. A close request destroys it.
 class Win32Window {
@@ -45,9 +39,9 @@ class Win32Window {
     static constexpr const wchar_t* className = L"casement-window";
 
     // Makes, shows and (with `focus`) activates the window. `icon` is used when given.
-    static Win32WindowResult create(const WindowSettings& settings,
-                                    const std::optional<RgbaImage>& icon,
-                                    Win32WindowCallbacks callbacks);
+    static Result<std::unique_ptr<Win32Window>> create(const WindowSettings& settings,
+                                                       const std::optional<RgbaImage>& icon,
+                                                       Win32WindowCallbacks callbacks);
 
     ~Win32Window();
     Win32Window(const Win32Window&) = delete;

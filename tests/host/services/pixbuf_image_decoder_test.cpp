@@ -61,20 +61,20 @@ std::string encodedIco() {
 
 TEST(PixbufImageDecoder, DecodesPngAndIcoIntoRgbaRowsFromTheTop) {
     const PixbufImageDecoder decoder;
-    const DecodedImage png = decoder.decode(encodedPng(), ImageFormat::Png);
-    ASSERT_TRUE(png.image) << png.error;
-    EXPECT_EQ(png.image->width, 3u);
-    EXPECT_EQ(png.image->height, 2u);
-    ASSERT_EQ(png.image->pixels.size(), 24u);
-    EXPECT_EQ(std::vector<std::uint8_t>(png.image->pixels.begin(), png.image->pixels.begin() + 8),
+    const Result<RgbaImage> png = decoder.decode(encodedPng(), ImageFormat::Png);
+    ASSERT_TRUE(png.ok()) << png.error();
+    EXPECT_EQ(png->width, 3u);
+    EXPECT_EQ(png->height, 2u);
+    ASSERT_EQ(png->pixels.size(), 24u);
+    EXPECT_EQ(std::vector<std::uint8_t>(png->pixels.begin(), png->pixels.begin() + 8),
               (std::vector<std::uint8_t>{255, 0, 0, 128, 0, 0, 255, 255}));
 
-    const DecodedImage ico = decoder.decode(encodedIco(), ImageFormat::Ico);
-    ASSERT_TRUE(ico.image) << ico.error;
-    EXPECT_EQ(ico.image->width, 2u);
-    EXPECT_EQ(ico.image->height, 2u);
-    EXPECT_EQ(ico.image->pixels, (std::vector<std::uint8_t>{0, 0, 255, 255, 0, 255, 0, 255, //
-                                                            255, 0, 0, 255, 255, 255, 255, 255}));
+    const Result<RgbaImage> ico = decoder.decode(encodedIco(), ImageFormat::Ico);
+    ASSERT_TRUE(ico.ok()) << ico.error();
+    EXPECT_EQ(ico->width, 2u);
+    EXPECT_EQ(ico->height, 2u);
+    EXPECT_EQ(ico->pixels, (std::vector<std::uint8_t>{0, 0, 255, 255, 0, 255, 0, 255, //
+                                                      255, 0, 0, 255, 255, 255, 255, 255}));
 }
 
 TEST(PixbufImageDecoder, BrokenImagesAreErrors) {
@@ -91,9 +91,9 @@ TEST(PixbufImageDecoder, BrokenImagesAreErrors) {
         {encodedIco().substr(0, 30), ImageFormat::Ico, "not a valid image"},
     };
     for (const Case& c : cases) {
-        const DecodedImage result = decoder.decode(c.bytes, c.format);
-        EXPECT_FALSE(result.image);
-        EXPECT_TRUE(result.error.starts_with(c.error)) << result.error;
+        const Result<RgbaImage> result = decoder.decode(c.bytes, c.format);
+        ASSERT_FALSE(result.ok());
+        EXPECT_TRUE(result.error().starts_with(c.error)) << result.error();
     }
 }
 

@@ -146,7 +146,7 @@ const Pixel fill16{255, 0, 255, 255};
 const Pixel fill32{255, 200, 0, 255};
 const Pixel fill48{0, 200, 200, 255};
 
-DecodedImage decode(const std::string& bytes) {
+Result<RgbaImage> decode(const std::string& bytes) {
     const auto format = sniffImageFormat(bytes);
     EXPECT_TRUE(format);
     return WicImageDecoder().decode(bytes, format.value_or(ImageFormat::Png));
@@ -172,20 +172,19 @@ TEST(WicImageDecoder, TheProgramsImagesMatchAnIndependentDecoder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const DecodedImage decoded = decode(readFile(c.file));
-        ASSERT_TRUE(decoded.image) << decoded.error;
-        EXPECT_EQ(decoded.error, "");
-        EXPECT_EQ(decoded.image->width, c.side);
-        EXPECT_EQ(decoded.image->height, c.side);
+        const Result<RgbaImage> decoded = decode(readFile(c.file));
+        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        EXPECT_EQ(decoded->width, c.side);
+        EXPECT_EQ(decoded->height, c.side);
         const std::string reference = readFile(c.reference);
         ASSERT_EQ(reference.size(), std::size_t{c.side} * c.side * 4);
-        const std::string pixels(decoded.image->pixels.begin(), decoded.image->pixels.end());
+        const std::string pixels(decoded->pixels.begin(), decoded->pixels.end());
         ASSERT_EQ(pixels.size(), reference.size());
         const auto differsAt = std::size_t(
             std::mismatch(pixels.begin(), pixels.end(), reference.begin()).first - pixels.begin());
         EXPECT_EQ(differsAt, pixels.size()) << "pixels differ from ImageMagick's from this byte";
         // Not only transparency: the artwork has opaque pixels in the middle.
-        EXPECT_EQ(pixelAt(*decoded.image, c.side / 2, c.side / 2).a, 255);
+        EXPECT_EQ(pixelAt(*decoded, c.side / 2, c.side / 2).a, 255);
     }
 }
 
@@ -217,9 +216,9 @@ TEST(WicImageDecoder, IconsGiveTheirLargestImageWithAlphaKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecodedImage decoded = decode(icoFile(c.images));
-        ASSERT_TRUE(decoded.image) << decoded.error;
-        const RgbaImage& image = *decoded.image;
+        const Result<RgbaImage> decoded = decode(icoFile(c.images));
+        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        const RgbaImage& image = *decoded;
         ASSERT_EQ(image.width, c.side);
         ASSERT_EQ(image.height, c.side);
         ASSERT_EQ(image.pixels.size(), std::size_t{c.side} * c.side * 4);
@@ -240,12 +239,12 @@ TEST(WicImageDecoder, IconsWithoutAlphaTakeTransparencyFromTheMask) {
             image.transparent[std::size_t(y * 32 + x)] = true;
         }
     }
-    const DecodedImage decoded = decode(icoFile({image}));
-    ASSERT_TRUE(decoded.image) << decoded.error;
-    EXPECT_EQ(pixelAt(*decoded.image, 0, 0), (Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(pixelAt(*decoded.image, 15, 16), fill32);
-    EXPECT_EQ(pixelAt(*decoded.image, 16, 16).a, 0);
-    EXPECT_EQ(pixelAt(*decoded.image, 31, 0).a, 0);
+    const Result<RgbaImage> decoded = decode(icoFile({image}));
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(pixelAt(*decoded, 0, 0), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(*decoded, 15, 16), fill32);
+    EXPECT_EQ(pixelAt(*decoded, 16, 16).a, 0);
+    EXPECT_EQ(pixelAt(*decoded, 31, 0).a, 0);
 }
 
 TEST(WicImageDecoder, BrokenFilesGiveAnErrorAndNoImage) {
@@ -280,9 +279,9 @@ TEST(WicImageDecoder, BrokenFilesGiveAnErrorAndNoImage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecodedImage decoded = decode(c.bytes);
-        EXPECT_FALSE(decoded.image);
-        EXPECT_TRUE(decoded.error.starts_with("not a valid image: ")) << decoded.error;
+        const Result<RgbaImage> decoded = decode(c.bytes);
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_TRUE(decoded.error().starts_with("not a valid image: ")) << decoded.error();
     }
 }
 
@@ -290,7 +289,7 @@ TEST(WicImageDecoder, ComIsSetUpForTheCallOnly) {
     const std::string png = readFile("16x16.png");
     // A thread without COM: the decoder sets it up and takes it down again.
     std::thread([&] {
-        EXPECT_TRUE(decode(png).image);
+        EXPECT_TRUE(decode(png).ok());
         const HRESULT afterwards = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         EXPECT_EQ(afterwards, S_OK) << "COM was left initialised";
         CoUninitialize();
@@ -298,7 +297,7 @@ TEST(WicImageDecoder, ComIsSetUpForTheCallOnly) {
     // A thread in the multithreaded apartment keeps it.
     std::thread([&] {
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        EXPECT_TRUE(decode(png).image);
+        EXPECT_TRUE(decode(png).ok());
         EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE) << "still initialised";
         CoUninitialize();
         CoUninitialize();
