@@ -92,8 +92,8 @@ TEST(PixbufImageDecoder, BrokenImagesAreErrors) {
     };
     for (const Case& c : cases) {
         const Result<RgbaImage> result = decoder.decode(c.bytes, c.format);
-        EXPECT_FALSE(result.ok());
-        EXPECT_TRUE(result.error().starts_with(c.error())) << result.error();
+        ASSERT_FALSE(result.ok());
+        EXPECT_TRUE(result.error().starts_with(c.error)) << result.error();
     }
 }
 

@@ -280,7 +280,7 @@ TEST(WicImageDecoder, BrokenFilesGiveAnErrorAndNoImage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Result<RgbaImage> decoded = decode(c.bytes);
-        EXPECT_FALSE(decoded.ok());
+        ASSERT_FALSE(decoded.ok());
         EXPECT_TRUE(decoded.error().starts_with("not a valid image: ")) << decoded.error();
     }
 }
@@ -289,7 +289,7 @@ TEST(WicImageDecoder, ComIsSetUpForTheCallOnly) {
     const std::string png = readFile("16x16.png");
     // A thread without COM: the decoder sets it up and takes it down again.
     std::thread([&] {
-        EXPECT_TRUE(decode(png).image);
+        EXPECT_TRUE(decode(png).ok());
         const HRESULT afterwards = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         EXPECT_EQ(afterwards, S_OK) << "COM was left initialised";
         CoUninitialize();
@@ -297,7 +297,7 @@ TEST(WicImageDecoder, ComIsSetUpForTheCallOnly) {
     // A thread in the multithreaded apartment keeps it.
     std::thread([&] {
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        EXPECT_TRUE(decode(png).image);
+        EXPECT_TRUE(decode(png).ok());
         EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE) << "still initialised";
         CoUninitialize();
         CoUninitialize();
