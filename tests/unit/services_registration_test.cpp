@@ -12,7 +12,7 @@ TEST(BuiltInServices, RegisterTheEightServicesInOrderThenTheChannelAndNothingEls
     // The order is the order pages' service scripts are injected in; no tray service.
     ServicesFixture fixture;
     std::vector<std::string_view> names;
-    for (const auto& service : fixture.app.services.all()) {
+    for (const auto& service : fixture.registry.all()) {
         names.push_back(service->name());
     }
     const std::vector<std::string_view> expected = {"path",    "event", "window",

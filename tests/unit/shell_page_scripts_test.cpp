@@ -58,7 +58,7 @@ TEST(PageScripts, BridgeOriginFollowsThePlatformsOriginFormAndSettings) {
 TEST(PageScripts, OnlyTheCustomSchemeEngineGuardsBridgeBodiesAndOnlyInTheHostsOrigins) {
     // WebKitGTK cannot hand over a Blob body; WebView2 can, so its pages keep the engine's
     // own fetch, XMLHttpRequest and sendBeacon.
-    const AppConfig config = *buildAppConfig().config;
+    const AppConfig config = buildAppConfig().value();
     const std::string guard = "a bridge call's body must be text, JSON or bytes";
     const struct {
         LocalOrigin origin;
