@@ -116,12 +116,15 @@ struct DownloadBar::Entry {
     GtkWidget* open;
     GtkWidget* show;
 
+    // The download's signals, and the row's buttons.
+    std::vector<SignalConnection> connections;
+
     bool running() const { return state == State::Starting || state == State::Running; }
 };
 
 DownloadBar::DownloadBar(UiLanguage language)
     : language_(language),
-      bar_(GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)))),
+      bar_(GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       rows_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)),
       clear_(gtk_button_new_from_icon_name("edit-clear-all-symbolic", GTK_ICON_SIZE_BUTTON)) {
     gtk_widget_set_no_show_all(bar_.get(), TRUE);
@@ -139,8 +142,7 @@ DownloadBar::DownloadBar(UiLanguage language)
     gtk_widget_set_margin_top(clear_, 6);
     gtk_widget_set_margin_end(clear_, 6);
     gtk_widget_set_no_show_all(clear_, TRUE);
-    g_signal_connect_swapped(clear_, "clicked",
-                             G_CALLBACK(+[](DownloadBar* bar) { bar->clearFinished(); }), this);
+    connections_.emplace_back(clear_, "clicked", [this](GtkButton*) { clearFinished(); });
     GtkWidget* body = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_box_pack_start(GTK_BOX(body), scroller, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(body), clear_, FALSE, FALSE, 0);
@@ -149,20 +151,19 @@ DownloadBar::DownloadBar(UiLanguage language)
     gtk_box_pack_start(GTK_BOX(bar_.get()), body, TRUE, TRUE, 0);
     applyTextDirection(bar_.get(), language_);
     gtk_widget_show_all(body);
-    g_signal_connect_swapped(bar_.get(), "destroy",
-                             G_CALLBACK(+[](DownloadBar* bar) { bar->stop(); }), this);
+    connections_.emplace_back(bar_.get(), "destroy", [this](GtkWidget*) { stop(); });
 }
 
 DownloadBar::~DownloadBar() {
     stop();
-    g_signal_handlers_disconnect_by_data(bar_.get(), this);
+    connections_.clear();
 }
 
 void DownloadBar::stop() {
     // A download still running when its window goes is cancelled: the engine removes its
     // working file, and no file is left looking complete.
     for (const auto& entry : entries_) {
-        g_signal_handlers_disconnect_by_data(entry->download.get(), entry.get());
+        entry->connections.clear();
         if (entry->running() || entry->state == Entry::State::Waiting) {
             webkit_download_cancel(entry->download.get());
             removeWorkFiles(*entry);
@@ -195,17 +196,24 @@ DownloadBar::Entry& DownloadBar::makeEntry(WebKitDownload* download) {
     Entry& entry = *made;
     entry.bar = this;
     entry.download = GObjectPtr<WebKitDownload>::retain(download);
-    g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), &entry);
-    g_signal_connect(download, "received-data", G_CALLBACK(onReceivedData), &entry);
-    g_signal_connect(download, "failed", G_CALLBACK(onFailed), &entry);
-    g_signal_connect(download, "finished", G_CALLBACK(onFinished), &entry);
+    entry.connections.emplace_back(download, "decide-destination",
+                                   [this, &entry](WebKitDownload*, gchar* suggested) {
+                                       return decideDestinationNowOrLater(entry, suggested);
+                                   });
+    entry.connections.emplace_back(download, "received-data",
+                                   [this, &entry](WebKitDownload*, guint64) { update(entry); });
+    entry.connections.emplace_back(
+        download, "failed",
+        [this, &entry](WebKitDownload*, GError* error) { failed(entry, error); });
+    entry.connections.emplace_back(download, "finished",
+                                   [this, &entry](WebKitDownload*) { finished(entry); });
     entries_.push_back(std::move(made));
     return entry;
 }
 
 void DownloadBar::release(Entry* entry, bool allowed) {
     if (!allowed) {
-        g_signal_handlers_disconnect_by_data(entry->download.get(), entry);
+        entry->connections.clear();
         webkit_download_cancel(entry->download.get());
         entries_.remove_if([entry](const auto& held) { return held.get() == entry; });
         return;
@@ -246,17 +254,16 @@ void DownloadBar::showRow(Entry& entry) {
         gtk_widget_set_valign(button, GTK_ALIGN_CENTER);
         gtk_box_pack_start(GTK_BOX(entry.row), button, FALSE, FALSE, 0);
     }
-    g_signal_connect_swapped(
-        entry.cancel, "clicked",
-        G_CALLBACK(+[](Entry* e) { webkit_download_cancel(e->download.get()); }), &entry);
-    g_signal_connect_swapped(entry.open, "clicked",
-                             G_CALLBACK(+[](Entry* e) { showUri(e->row, fileUri(e->finalPath)); }),
-                             &entry);
-    g_signal_connect_swapped(entry.show, "clicked",
-                             G_CALLBACK(+[](Entry* e) { showInFolder(e->row, e->finalPath); }),
-                             &entry);
-    g_signal_connect_swapped(close, "clicked", G_CALLBACK(+[](Entry* e) { e->bar->dismiss(e); }),
-                             &entry);
+    entry.connections.emplace_back(entry.cancel, "clicked", [&entry](GtkButton*) {
+        webkit_download_cancel(entry.download.get());
+    });
+    entry.connections.emplace_back(entry.open, "clicked", [&entry](GtkButton*) {
+        showUri(entry.row, fileUri(entry.finalPath));
+    });
+    entry.connections.emplace_back(
+        entry.show, "clicked", [&entry](GtkButton*) { showInFolder(entry.row, entry.finalPath); });
+    entry.connections.emplace_back(close, "clicked",
+                                   [this, &entry](GtkButton*) { dismiss(&entry); });
 
     GtkWidget* framed = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(framed), entry.row, FALSE, FALSE, 0);
@@ -388,7 +395,7 @@ void DownloadBar::update(Entry& entry) {
 }
 
 void DownloadBar::dismiss(Entry* entry) {
-    g_signal_handlers_disconnect_by_data(entry->download.get(), entry);
+    entry->connections.clear();
     if (entry->running()) {
         webkit_download_cancel(entry->download.get());
     }
@@ -420,43 +427,35 @@ void DownloadBar::updateClearButton() {
     gtk_widget_set_visible(clear_, any);
 }
 
-gboolean DownloadBar::onDecideDestination(WebKitDownload*, gchar* suggested, gpointer data) {
-    auto* entry = static_cast<Entry*>(data);
+gboolean DownloadBar::decideDestinationNowOrLater(Entry& entry, const char* suggested) {
     const std::string name = suggested ? suggested : "";
-    if (entry->state == Entry::State::Waiting) {
+    if (entry.state == Entry::State::Waiting) {
         // Answered later, once the user has said whether it may go on.
-        entry->suggested = name;
+        entry.suggested = name;
         return TRUE;
     }
-    entry->bar->decideDestination(*entry, name);
-    entry->bar->update(*entry);
+    decideDestination(entry, name);
+    update(entry);
     return TRUE;
 }
 
-void DownloadBar::onReceivedData(WebKitDownload*, guint64, gpointer data) {
-    auto* entry = static_cast<Entry*>(data);
-    entry->bar->update(*entry);
-}
-
-void DownloadBar::onFailed(WebKitDownload*, GError* error, gpointer data) {
-    auto* entry = static_cast<Entry*>(data);
-    entry->state =
+void DownloadBar::failed(Entry& entry, GError* error) {
+    entry.state =
         g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)
             ? Entry::State::Cancelled
             : Entry::State::Failed;
-    entry->bar->update(*entry);
+    update(entry);
 }
 
-void DownloadBar::onFinished(WebKitDownload*, gpointer data) {
-    auto* entry = static_cast<Entry*>(data);
+void DownloadBar::finished(Entry& entry) {
     // The engine says finished after a failure too.
-    if (entry->state == Entry::State::Running) {
-        entry->bar->complete(*entry);
+    if (entry.state == Entry::State::Running) {
+        complete(entry);
     } else {
-        entry->bar->removeWorkFiles(*entry);
-        entry->bar->removeUnusedWorkFolder();
+        removeWorkFiles(entry);
+        removeUnusedWorkFolder();
     }
-    entry->bar->update(*entry);
+    update(entry);
 }
 
 } // namespace vimlo

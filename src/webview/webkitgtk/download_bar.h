@@ -6,9 +6,11 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "conveniences/ui_texts.h"
 #include "platform/posix/gobject_ptr.h"
+#include "platform/posix/signal_connection.h"
 
 namespace vimlo {
 
@@ -55,16 +57,16 @@ class DownloadBar {
     // A name in the working folder that the engine may use without touching another file.
     bool takenForTheEngine(const std::string& folder, const std::string& name) const;
 
-    static gboolean onDecideDestination(WebKitDownload*, gchar* suggested, gpointer entry);
-    static void onReceivedData(WebKitDownload*, guint64, gpointer entry);
-    static void onFailed(WebKitDownload*, GError* error, gpointer entry);
-    static void onFinished(WebKitDownload*, gpointer entry);
+    gboolean decideDestinationNowOrLater(Entry& entry, const char* suggested);
+    void failed(Entry& entry, GError* error);
+    void finished(Entry& entry);
 
     UiLanguage language_;
     GObjectPtr<GtkWidget> bar_;
     GtkWidget* rows_;
     GtkWidget* clear_;
     std::list<std::unique_ptr<Entry>> entries_;
+    std::vector<SignalConnection> connections_;
 };
 
 } // namespace vimlo

@@ -21,7 +21,7 @@ GtkWidget* iconButton(const char* icon, const char* tip) {
 
 FindBar::FindBar(WebKitWebView* view, UiLanguage language)
     : view_(view), finder_(webkit_web_view_get_find_controller(view)), language_(language),
-      bar_(GTK_WIDGET(g_object_ref_sink(gtk_search_bar_new()))), entry_(gtk_search_entry_new()),
+      bar_(GObjectPtr<GtkWidget>::sink(gtk_search_bar_new())), entry_(gtk_search_entry_new()),
       count_(gtk_label_new("")) {
     gtk_entry_set_placeholder_text(GTK_ENTRY(entry_), uiText(UiText::FindPlaceholder, language));
     gtk_entry_set_width_chars(GTK_ENTRY(entry_), 30);
@@ -37,51 +37,46 @@ FindBar::FindBar(WebKitWebView* view, UiLanguage language)
     gtk_container_add(GTK_CONTAINER(row), entry_);
     gtk_container_add(GTK_CONTAINER(row), steps);
     gtk_container_add(GTK_CONTAINER(row), count_);
-    gtk_container_add(GTK_CONTAINER(bar_), row);
-    gtk_search_bar_connect_entry(GTK_SEARCH_BAR(bar_), GTK_ENTRY(entry_));
-    gtk_search_bar_set_show_close_button(GTK_SEARCH_BAR(bar_), TRUE);
-    applyTextDirection(bar_, language);
+    gtk_container_add(GTK_CONTAINER(bar_.get()), row);
+    gtk_search_bar_connect_entry(GTK_SEARCH_BAR(bar_.get()), GTK_ENTRY(entry_));
+    gtk_search_bar_set_show_close_button(GTK_SEARCH_BAR(bar_.get()), TRUE);
+    applyTextDirection(bar_.get(), language);
 
-    g_signal_connect(entry_, "search-changed", G_CALLBACK(onSearchChanged), this);
-    g_signal_connect(entry_, "key-press-event", G_CALLBACK(onEntryKey), this);
-    g_signal_connect_swapped(entry_, "next-match",
-                             G_CALLBACK(+[](FindBar* bar) { bar->step(true); }), this);
-    g_signal_connect_swapped(entry_, "previous-match",
-                             G_CALLBACK(+[](FindBar* bar) { bar->step(false); }), this);
-    g_signal_connect_swapped(next, "clicked", G_CALLBACK(+[](FindBar* bar) { bar->step(true); }),
-                             this);
-    g_signal_connect_swapped(previous, "clicked",
-                             G_CALLBACK(+[](FindBar* bar) { bar->step(false); }), this);
-    g_signal_connect(bar_, "notify::search-mode-enabled", G_CALLBACK(onModeChanged), this);
+    connections_.emplace_back(entry_, "search-changed", [this](GtkSearchEntry*) { search(); });
+    connections_.emplace_back(entry_, "key-press-event", this, &FindBar::onEntryKey);
+    connections_.emplace_back(entry_, "next-match", [this](GtkSearchEntry*) { step(true); });
+    connections_.emplace_back(entry_, "previous-match", [this](GtkSearchEntry*) { step(false); });
+    connections_.emplace_back(next, "clicked", [this](GtkButton*) { step(true); });
+    connections_.emplace_back(previous, "clicked", [this](GtkButton*) { step(false); });
+    connections_.emplace_back(bar_.get(), "notify::search-mode-enabled", this,
+                              &FindBar::onModeChanged);
     // The web view and its find controller outlive the bar; the bar stops listening when
     // it goes.
-    g_signal_connect_swapped(bar_, "destroy", G_CALLBACK(+[](FindBar* bar) { bar->detach(); }),
-                             this);
-    g_signal_connect(finder_, "counted-matches", G_CALLBACK(onCounted), this);
-    g_signal_connect(finder_, "failed-to-find-text", G_CALLBACK(onNotFound), this);
+    connections_.emplace_back(bar_.get(), "destroy", [this](GtkWidget*) { detach(); });
+    finderConnections_.emplace_back(finder_, "counted-matches", this, &FindBar::onCounted);
+    finderConnections_.emplace_back(finder_, "failed-to-find-text", this, &FindBar::onNotFound);
 }
 
 FindBar::~FindBar() {
     detach();
-    g_signal_handlers_disconnect_by_data(bar_, this);
-    g_object_unref(bar_);
+    connections_.clear();
 }
 
 void FindBar::detach() {
     if (finder_) {
-        g_signal_handlers_disconnect_by_data(finder_, this);
+        finderConnections_.clear();
         finder_ = nullptr;
         view_ = nullptr;
     }
 }
 
 void FindBar::open() {
-    gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(bar_), TRUE);
+    gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(bar_.get()), TRUE);
     gtk_widget_grab_focus(entry_); // selects the text, ready to be typed over
 }
 
 void FindBar::step(bool forward) {
-    if (!gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(bar_))) {
+    if (!gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(bar_.get()))) {
         open();
         return;
     }
@@ -116,47 +111,40 @@ void FindBar::showCount(const char* text) {
     gtk_label_set_text(GTK_LABEL(count_), text);
 }
 
-void FindBar::onSearchChanged(GtkSearchEntry*, gpointer self) {
-    static_cast<FindBar*>(self)->search();
-}
-
-gboolean FindBar::onEntryKey(GtkWidget*, GdkEventKey* event, gpointer self) {
+gboolean FindBar::onEntryKey(GtkWidget*, GdkEventKey* event) {
     // Enter finds the next match, Shift+Enter the previous one.
     if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter ||
         event->keyval == GDK_KEY_ISO_Enter) {
-        static_cast<FindBar*>(self)->step(!(event->state & GDK_SHIFT_MASK));
+        step(!(event->state & GDK_SHIFT_MASK));
         return TRUE;
     }
     return FALSE;
 }
 
-void FindBar::onModeChanged(GObject*, GParamSpec*, gpointer self) {
-    auto* bar = static_cast<FindBar*>(self);
-    if (gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(bar->bar_)) || !bar->finder_) {
+void FindBar::onModeChanged(GObject*, GParamSpec*) {
+    if (gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(bar_.get())) || !finder_) {
         return;
     }
     // Closed: the bar has emptied its entry; the highlight goes and the keys go back to
     // the page.
-    webkit_find_controller_search_finish(bar->finder_);
-    bar->searching_ = false;
-    bar->showCount("");
-    gtk_widget_grab_focus(GTK_WIDGET(bar->view_));
+    webkit_find_controller_search_finish(finder_);
+    searching_ = false;
+    showCount("");
+    gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
-void FindBar::onCounted(WebKitFindController*, guint count, gpointer self) {
-    auto* bar = static_cast<FindBar*>(self);
+void FindBar::onCounted(WebKitFindController*, guint count) {
     if (count == 0) {
-        bar->showCount(uiText(UiText::NoMatches, bar->language_));
+        showCount(uiText(UiText::NoMatches, language_));
         return;
     }
     const bool over = count > maxCountedMatches;
-    bar->showCount(matchCountText(over ? maxCountedMatches : count, over, bar->language_).c_str());
+    showCount(matchCountText(over ? maxCountedMatches : count, over, language_).c_str());
 }
 
-void FindBar::onNotFound(WebKitFindController*, gpointer self) {
-    auto* bar = static_cast<FindBar*>(self);
-    if (*gtk_entry_get_text(GTK_ENTRY(bar->entry_))) {
-        bar->showCount(uiText(UiText::NoMatches, bar->language_));
+void FindBar::onNotFound(WebKitFindController*) {
+    if (*gtk_entry_get_text(GTK_ENTRY(entry_))) {
+        showCount(uiText(UiText::NoMatches, language_));
     }
 }
 

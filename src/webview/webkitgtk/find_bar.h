@@ -2,7 +2,11 @@
 
 #include <webkit2/webkit2.h>
 
+#include <vector>
+
 #include "conveniences/ui_texts.h"
+#include "platform/posix/gobject_ptr.h"
+#include "platform/posix/signal_connection.h"
 
 namespace vimlo {
 
@@ -15,7 +19,7 @@ class FindBar {
     FindBar(const FindBar&) = delete;
     FindBar& operator=(const FindBar&) = delete;
 
-    GtkWidget* widget() const { return bar_; }
+    GtkWidget* widget() const { return bar_.get(); }
     // Shows the bar, or focuses it again with its text selected.
     void open();
     // The next or previous match; opens the bar when it is closed.
@@ -26,20 +30,21 @@ class FindBar {
   private:
     void search();
     void showCount(const char* text);
-    static void onSearchChanged(GtkSearchEntry*, gpointer self);
-    static gboolean onEntryKey(GtkWidget*, GdkEventKey* event, gpointer self);
-    static void onModeChanged(GObject*, GParamSpec*, gpointer self);
-    static void onCounted(WebKitFindController*, guint count, gpointer self);
-    static void onNotFound(WebKitFindController*, gpointer self);
+    gboolean onEntryKey(GtkWidget*, GdkEventKey* event);
+    void onModeChanged(GObject*, GParamSpec*);
+    void onCounted(WebKitFindController*, guint count);
+    void onNotFound(WebKitFindController*);
 
     WebKitWebView* view_;
     WebKitFindController* finder_;
     UiLanguage language_;
-    GtkWidget* bar_; // held, so that it outlives its window
+    GObjectPtr<GtkWidget> bar_; // held, so that it outlives its window
     GtkWidget* entry_;
     GtkWidget* count_;
     // The entry's text is being searched for (and highlighted) in the page.
     bool searching_ = false;
+    std::vector<SignalConnection> connections_;
+    std::vector<SignalConnection> finderConnections_;
 };
 
 } // namespace vimlo

@@ -48,16 +48,14 @@ void PagePrinting::open() {
     gtk_window_group_add_window(group.get(), GTK_WINDOW(dialog_));
     gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
     gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog_), TRUE);
-    g_signal_connect(dialog_, "response", G_CALLBACK(+[](GtkDialog*, gint response, gpointer self) {
-                         static_cast<PagePrinting*>(self)->finish(response);
-                     }),
-                     this);
-    g_signal_connect(dialog_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-                         auto* printing = static_cast<PagePrinting*>(self);
-                         printing->dialog_ = nullptr;
-                         printing->requests_.dialogClosed(false);
-                     }),
-                     this);
+    dialogConnections_.emplace_back(dialog_, "response",
+                                    [this](GtkDialog*, gint response) { finish(response); });
+    // Destroyed with its window, or by close().
+    dialogConnections_.emplace_back(dialog_, "destroy", [this](GtkWidget*) {
+        dialogConnections_.clear();
+        dialog_ = nullptr;
+        requests_.dialogClosed(false);
+    });
     gtk_window_present(GTK_WINDOW(dialog_));
 }
 
@@ -74,7 +72,7 @@ void PagePrinting::finish(gint response) {
         webkit_print_operation_set_page_setup(printing_.get(), pageSetup_.get());
         webkit_print_operation_print(printing_.get());
     }
-    g_signal_handlers_disconnect_by_data(dialog_, this);
+    dialogConnections_.clear();
     gtk_widget_destroy(dialog_);
     dialog_ = nullptr;
     requests_.dialogClosed(response == GTK_RESPONSE_OK);

@@ -2,8 +2,11 @@
 
 #include <webkit2/webkit2.h>
 
+#include <vector>
+
 #include "conveniences/print_requests.h"
 #include "platform/posix/gobject_ptr.h"
+#include "platform/posix/signal_connection.h"
 
 namespace vimlo {
 
@@ -39,6 +42,7 @@ class PagePrinting {
     GObjectPtr<GtkPageSetup> pageSetup_;
     // Kept until the engine has printed it.
     GObjectPtr<WebKitPrintOperation> printing_;
+    std::vector<SignalConnection> dialogConnections_;
 };
 
 } // namespace vimlo

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/posix/signal_connection.h"
+#include "platform/posix/timeout.h"
 #include "webview/webkitgtk/text_direction.h"
 
 namespace vimlo {
@@ -13,12 +15,13 @@ struct QuestionBars::Bar {
     std::vector<Settle> settles;
     GObjectPtr<GtkWidget> widget;
     std::vector<GtkWidget*> buttons; // Allow, Block
-    guint arming = 0;
+    std::vector<SignalConnection> clicks;
+    Timeout arming;
 };
 
 QuestionBars::QuestionBars(UiLanguage language)
     : language_(language),
-      box_(GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)))) {
+      box_(GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))) {
     gtk_widget_set_no_show_all(box_.get(), TRUE);
     gtk_widget_set_valign(box_.get(), GTK_ALIGN_START);
 }
@@ -45,8 +48,7 @@ void QuestionBars::ask(const Question& question, Settle settle) {
     bar->settles.push_back(std::move(settle));
     // A plain box rather than an info bar: an info bar slides in, and the overlay does not
     // follow its size as it does.
-    bar->widget = GObjectPtr<GtkWidget>(
-        GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))));
+    bar->widget = GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
     gtk_style_context_add_class(gtk_widget_get_style_context(bar->widget.get()), "background");
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
     gtk_container_set_border_width(GTK_CONTAINER(row), 6);
@@ -67,30 +69,20 @@ void QuestionBars::ask(const Question& question, Settle settle) {
         gtk_widget_set_can_focus(button, FALSE);
         gtk_widget_set_valign(button, GTK_ALIGN_CENTER);
         gtk_widget_set_sensitive(button, FALSE);
-        g_object_set_data(G_OBJECT(button), "allowed", GINT_TO_POINTER(allowed));
-        g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton* pressed, gpointer data) {
-                             auto* answered = static_cast<Bar*>(data);
-                             answered->owner->answer(
-                                 answered, g_object_get_data(G_OBJECT(pressed), "allowed"));
-                         }),
-                         bar.get());
+        bar->clicks.emplace_back(button, "clicked", [answered = bar.get(), allowed](GtkButton*) {
+            answered->owner->answer(answered, allowed);
+        });
         bar->buttons.push_back(button);
         gtk_box_pack_start(GTK_BOX(row), button, FALSE, FALSE, 0);
     }
     gtk_box_pack_start(GTK_BOX(bar->widget.get()), row, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(bar->widget.get()), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL),
                        FALSE, FALSE, 0);
-    bar->arming = g_timeout_add(
-        armingMilliseconds,
-        +[](gpointer data) -> gboolean {
-            auto* armed = static_cast<Bar*>(data);
-            armed->arming = 0;
-            for (GtkWidget* button : armed->buttons) {
-                gtk_widget_set_sensitive(button, TRUE);
-            }
-            return G_SOURCE_REMOVE;
-        },
-        bar.get());
+    bar->arming = Timeout(std::chrono::milliseconds(armingMilliseconds), [armed = bar.get()] {
+        for (GtkWidget* button : armed->buttons) {
+            gtk_widget_set_sensitive(button, TRUE);
+        }
+    });
     applyTextDirection(bar->widget.get(), language_);
     gtk_box_pack_start(GTK_BOX(box_.get()), bar->widget.get(), FALSE, FALSE, 0);
     gtk_widget_show_all(bar->widget.get());
@@ -110,12 +102,8 @@ void QuestionBars::pageGone() {
 }
 
 void QuestionBars::close(Bar* bar, bool allowed) {
-    if (bar->arming != 0) {
-        g_source_remove(bar->arming);
-    }
-    for (GtkWidget* button : bar->buttons) {
-        g_signal_handlers_disconnect_by_data(button, bar);
-    }
+    bar->arming.cancel();
+    bar->clicks.clear();
     gtk_widget_destroy(bar->widget.get());
     // Taken out first: settling may ask a new question.
     std::vector<Settle> settles = std::move(bar->settles);

@@ -6,7 +6,7 @@ namespace vimlo {
 
 StoppedPage::StoppedPage(UiLanguage language, std::function<void()> reload)
     : reload_(std::move(reload)),
-      page_(GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 12)))),
+      page_(GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 12))),
       button_(gtk_button_new_with_mnemonic(uiText(UiText::Reload, language))) {
     GtkWidget* icon = gtk_image_new_from_icon_name("dialog-warning-symbolic", GTK_ICON_SIZE_DIALOG);
     GtkWidget* title = gtk_label_new(uiText(UiText::PageStoppedTitle, language));
@@ -26,8 +26,7 @@ StoppedPage::StoppedPage(UiLanguage language, std::function<void()> reload)
     for (GtkWidget* part : {icon, title, explanation, button_}) {
         gtk_box_pack_start(GTK_BOX(page_.get()), part, FALSE, FALSE, 0);
     }
-    g_signal_connect_swapped(button_, "clicked",
-                             G_CALLBACK(+[](StoppedPage* page) { page->reload_(); }), this);
+    clicked_ = SignalConnection(button_, "clicked", [this](GtkButton*) { reload_(); });
     applyTextDirection(page_.get(), language);
     gtk_widget_show_all(page_.get());
 }

@@ -6,6 +6,7 @@
 
 #include "conveniences/ui_texts.h"
 #include "platform/posix/gobject_ptr.h"
+#include "platform/posix/signal_connection.h"
 
 namespace vimlo {
 
@@ -26,6 +27,7 @@ class StoppedPage {
     std::function<void()> reload_;
     GObjectPtr<GtkWidget> page_;
     GtkWidget* button_;
+    SignalConnection clicked_;
 };
 
 } // namespace vimlo
