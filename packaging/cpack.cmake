@@ -57,7 +57,7 @@ else()
     # The libraries come from the binary itself (dpkg-shlibdeps); the engine brings its
     # sandbox along. The start page is Persian: a font with its letters is recommended.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core | fonts-farsiweb")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core | fonts-farsiweb, hunspell-en-us")
 endif()
 
 include(CPack)

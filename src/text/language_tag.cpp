@@ -33,4 +33,27 @@ std::optional<std::string> languageTagFromLocale(std::string_view locale) {
                           : std::string(language) + "-" + std::string(region);
 }
 
+std::vector<std::string> spellingLanguages(std::string_view languageList,
+                                           std::string_view messageLocale) {
+    std::vector<std::string> languages;
+    const auto add = [&](std::string_view locale) {
+        auto tag = languageTagFromLocale(locale);
+        if (!tag) {
+            return;
+        }
+        std::replace(tag->begin(), tag->end(), '-', '_');
+        if (std::find(languages.begin(), languages.end(), *tag) == languages.end()) {
+            languages.push_back(*tag);
+        }
+    };
+    while (!languageList.empty()) {
+        const std::size_t colon = languageList.find(':');
+        add(languageList.substr(0, colon));
+        languageList =
+            colon == std::string_view::npos ? std::string_view() : languageList.substr(colon + 1);
+    }
+    add(messageLocale);
+    return languages;
+}
+
 } // namespace vimlo

@@ -99,6 +99,14 @@ class HostCase(unittest.TestCase):
         """The latest report with these field values."""
         return self.service.wait_for_report(timeout, self.describe, **fields)
 
+    def wait_for_report_after(self, mark, what, timeout=20, **fields):
+        """The first report with these field values logged from position `mark` on."""
+        def found():
+            return next((entry["report"] for entry in self.service.entries()[mark:]
+                         if all(entry.get("report", {}).get(name) == value
+                                for name, value in fields.items())), None)
+        return wait_until(found, what, timeout=timeout, details=self.describe)
+
     def wait_for_screen(self, window, condition, what, timeout=20):
         """The first screenshot of `window` for which `condition` holds."""
         def check():

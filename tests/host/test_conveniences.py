@@ -88,9 +88,17 @@ class ConveniencesTest(HostCase):
                 request = self.wait_for_request("GET", PAGE, after=mark)
                 headers = {name.lower(): value for name, value in request["headers"].items()}
                 self.assertEqual("no-cache" in headers.get("cache-control", ""), bypass, headers)
-                wait_until(lambda: any(entry.get("report", {}).get("step") == "loaded"
-                                       for entry in self.service.entries()[mark:]),
-                           "the reloaded page", details=self.describe)
+                self.wait_for_report_after(mark, "the reloaded page", step="loaded")
+        self.assert_stays_open(program, window)
+
+    def test_alt_left_and_right_go_back_and_forward_in_the_history(self):
+        program, window = self.open_page()
+        for keys, page in [("l", "pushy"), ("alt+Left", "conveniences"),
+                           ("alt+Right", "pushy")]:
+            with self.subTest(keys=keys):
+                mark = len(self.service.entries())
+                self.x.key(window, keys)
+                self.wait_for_report_after(mark, f"the {page} page", page=page, step="shown")
         self.assert_stays_open(program, window)
 
     def test_start_page_reloads_into_the_same_probe(self):
@@ -244,9 +252,7 @@ class PermissionPromptTest(HostCase):
         ask_for_notifications(self, window, "the prompt")
         mark = len(self.service.entries())
         self.x.key(window, "F5")
-        wait_until(lambda: any(entry.get("report", {}).get("step") == "loaded"
-                               for entry in self.service.entries()[mark:]),
-                   "the reloaded page", details=self.describe)
+        self.wait_for_report_after(mark, "the reloaded page", step="loaded")
         wait_for_page(self, window)
         # Not answered means not remembered: the new page is asked again.
         ask_for_notifications(self, window, "the prompt again")

@@ -141,9 +141,7 @@ class QuestionTest(PushyPageCase):
                 # Unanswered, the question goes with its page and is asked again later.
                 mark = len(self.service.entries())
                 self.x.key(window, "F5")
-                wait_until(lambda: any(entry.get("report", {}).get("step") == "loaded"
-                                       for entry in self.service.entries()[mark:]),
-                           "the reloaded page", details=self.describe)
+                self.wait_for_report_after(mark, "the reloaded page", step="loaded")
                 wait_for_page(self, window)
                 mark = len(self.service.entries())
                 # The first press asks; the second lands where Allow has just appeared.
@@ -243,9 +241,7 @@ class EngineProcessTest(PushyPageCase):
                     != PAGE_BACKGROUND, "the page that says it stopped")
                 mark = len(self.service.entries())
                 self.x.key(window, reload_key)
-                wait_until(lambda: any(entry.get("report", {}).get("step") == "loaded"
-                                       for entry in self.service.entries()[mark:]),
-                           "the application again", details=self.describe)
+                self.wait_for_report_after(mark, "the application again", step="loaded")
                 wait_for_page(self, window)
                 self.assert_stays_open(program, window)
         self.x.key(window, "alt+F4")
@@ -259,9 +255,7 @@ class EngineProcessTest(PushyPageCase):
         time.sleep(0.5)
         mark = len(self.service.entries())
         self.x.key(window, "F5")
-        wait_until(lambda: any(entry.get("report", {}).get("step") == "loaded"
-                               for entry in self.service.entries()[mark:]),
-                   "the application again", details=self.describe)
+        self.wait_for_report_after(mark, "the application again", step="loaded")
         wait_for_page(self, window)
         self.x.key(window, "alt+F4")
         self.assertEqual(program.exit_status(), 0, program.stderr())
@@ -284,9 +278,7 @@ class OtherProgramLinkTest(PushyPageCase):
                 time.sleep(0.6)
                 # The application stays and runs on while the user decides.
                 mark = len(self.service.entries())
-                wait_until(lambda: any(entry.get("report", {}).get("step") == "alive"
-                                       for entry in self.service.entries()[mark:]),
-                           "the application to go on", details=self.describe)
+                self.wait_for_report_after(mark, "the application to go on", step="alive")
                 self.x.key(window, answer)
                 wait_until(lambda: not self.question_shown(window), "the question to go")
                 if answer == "alt+b":

@@ -24,5 +24,24 @@ TEST(LanguageTag, FromPosixLocaleNames) {
     }
 }
 
+TEST(LanguageTag, SpellingLanguagesFromTheUsersListThenTheLocale) {
+    struct Case {
+        const char* list;
+        const char* locale;
+        std::vector<std::string> languages;
+    };
+    const Case cases[] = {
+        {"", "en_US.UTF-8", {"en_US"}},
+        {"", "fa_IR.UTF-8", {"fa_IR"}},
+        {"fa_IR:en", "fa_IR.UTF-8", {"fa_IR", "en"}},
+        {"de:fr_CH:de", "en_GB.UTF-8", {"de", "fr_CH", "en_GB"}},
+        {"::C:bad-name:x", "POSIX", {}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(spellingLanguages(c.list, c.locale), c.languages) << c.list << " " << c.locale;
+    }
+}
+
 } // namespace
 } // namespace vimlo

@@ -34,6 +34,13 @@ TEST(Shortcuts, KeysTheyListenTo) {
         {{K::R, true, true, false}, C::ReloadBypassingCache},
         {{K::R, false, false, false}, C::None},
         {{K::Other, true, false, false}, C::None},
+        {{K::Left, false, false, true}, C::Back},
+        {{K::Right, false, false, true}, C::Forward},
+        {{K::Left, false, false, false}, C::None},
+        {{K::Left, true, false, true}, C::None},
+        {{K::Right, false, true, true}, C::None},
+        {{K::F5, false, false, false, true}, C::None},
+        {{K::Left, false, false, true, true}, C::None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(convenienceFor(c.press), c.expected)

@@ -6,14 +6,28 @@
 
 namespace vimlo {
 
-std::optional<std::string> userLanguageTag() {
+namespace {
+
+// The locale the user chose for messages.
+const char* messageLocale() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = g_getenv(variable);
         if (value && *value) {
-            return languageTagFromLocale(value);
+            return value;
         }
     }
-    return std::nullopt;
+    return "";
+}
+
+} // namespace
+
+std::optional<std::string> userLanguageTag() {
+    return languageTagFromLocale(messageLocale());
+}
+
+std::vector<std::string> userSpellingLanguages() {
+    const char* list = g_getenv("LANGUAGE");
+    return spellingLanguages(list ? list : "", messageLocale());
 }
 
 } // namespace vimlo

@@ -14,6 +14,16 @@
 namespace vimlo {
 namespace {
 
+// The texts as the C list the engine takes; valid while `texts` is.
+std::vector<const gchar*> nullTerminated(const std::vector<std::string>& texts) {
+    std::vector<const gchar*> list;
+    for (const std::string& text : texts) {
+        list.push_back(text.c_str());
+    }
+    list.push_back(nullptr);
+    return list;
+}
+
 // Languages from the locale the user chose for messages.
 std::vector<std::string> preferredLanguages() {
     if (const auto tag = userLanguageTag()) {
@@ -48,28 +58,15 @@ void trustTestCertificate(WebKitWebContext* context) {
 }
 
 // WebKitGTK 2.50 forgets the certificates allowed for a host when its network process ends
-// and a new one starts, so the test service's pages fail from then on. Where exactly that
-// certificate of that host is refused, it is allowed again and the page loaded once more; at
-// most every few seconds, so that a refusal for any other reason cannot loop. Needed only in
-// builds that trust a test certificate.
-gboolean trustAgainAfterNetworkRestart(WebKitWebView* view, gchar* failingAddress,
-                                       GTlsCertificate* certificate, GTlsCertificateFlags,
-                                       gpointer) {
-    static constexpr gint64 retryMicroseconds = 5 * G_USEC_PER_SEC;
+// and a new one starts, so the test service's pages fail from then on. Whether a refused
+// certificate is exactly the trusted one of exactly the service host; needed only in builds
+// that trust a test certificate.
+bool isTheTrustedCertificate(const char* failingAddress, GTlsCertificate* certificate) {
     const auto pinned = testCertificate();
     const auto host = serviceHostName();
     const auto failing = parseAbsoluteUrl(failingAddress ? failingAddress : "");
-    auto* lastRetry = static_cast<gint64*>(g_object_get_data(G_OBJECT(view), "vimlo-tls-retry"));
-    const gint64 now = g_get_monotonic_time();
-    if (!pinned || !host || !failing || failing->host != *host ||
-        !g_tls_certificate_is_same(certificate, pinned.get()) ||
-        (lastRetry && now - *lastRetry < retryMicroseconds)) {
-        return FALSE;
-    }
-    g_object_set_data_full(G_OBJECT(view), "vimlo-tls-retry", g_memdup2(&now, sizeof now), g_free);
-    trustTestCertificate(webkit_web_view_get_context(view));
-    webkit_web_view_load_uri(view, failingAddress);
-    return TRUE;
+    return pinned && host && failing && failing->host == *host &&
+           g_tls_certificate_is_same(certificate, pinned.get());
 }
 
 } // namespace
@@ -88,14 +85,18 @@ WebKitWebContext* WebContexts::forProfile(const std::string& profileFolder,
         webkit_web_context_new_with_website_data_manager(data.get()));
     webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
 
+    // Spelling is checked in the user's languages that have a dictionary installed; the
+    // engine passes over those that have none.
+    const std::vector<std::string> spelling = userSpellingLanguages();
+    if (!spelling.empty()) {
+        webkit_web_context_set_spell_checking_languages(context.get(),
+                                                        nullTerminated(spelling).data());
+        webkit_web_context_set_spell_checking_enabled(context.get(), TRUE);
+    }
+
     const std::vector<std::string> languages = preferredLanguages();
     if (!languages.empty()) {
-        std::vector<const gchar*> list;
-        for (const std::string& language : languages) {
-            list.push_back(language.c_str());
-        }
-        list.push_back(nullptr);
-        webkit_web_context_set_preferred_languages(context.get(), list.data());
+        webkit_web_context_set_preferred_languages(context.get(), nullTerminated(languages).data());
     }
 
     // Secure, so that https pages reach the bridge and get the gate's answers; never local
@@ -119,9 +120,27 @@ WebKitWebContext* WebContexts::forProfile(const std::string& profileFolder,
 void WebContexts::add(WebkitWebview& webview) {
     webviews_[webview.view()] = &webview;
     if (*build::trustedTestCertificate) {
-        g_signal_connect(webview.view(), "load-failed-with-tls-errors",
-                         G_CALLBACK(trustAgainAfterNetworkRestart), nullptr);
+        connections_.emplace_back(webview.view(), "load-failed-with-tls-errors", this,
+                                  &WebContexts::trustAgainAfterNetworkRestart);
     }
+}
+
+gboolean WebContexts::trustAgainAfterNetworkRestart(WebKitWebView* view, gchar* failingAddress,
+                                                    GTlsCertificate* certificate,
+                                                    GTlsCertificateFlags) {
+    // The trusted certificate is allowed again and the page loaded once more; at most every
+    // few seconds, so that a refusal for any other reason cannot loop.
+    static constexpr gint64 retryMicroseconds = 5 * G_USEC_PER_SEC;
+    const gint64 now = g_get_monotonic_time();
+    const auto last = tlsRetries_.find(view);
+    if (!isTheTrustedCertificate(failingAddress, certificate) ||
+        (last != tlsRetries_.end() && now - last->second < retryMicroseconds)) {
+        return FALSE;
+    }
+    tlsRetries_[view] = now;
+    trustTestCertificate(webkit_web_view_get_context(view));
+    webkit_web_view_load_uri(view, failingAddress);
+    return TRUE;
 }
 
 void WebContexts::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {

@@ -4,8 +4,10 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/posix/gobject_ptr.h"
+#include "platform/posix/signal_connection.h"
 
 namespace vimlo {
 
@@ -25,13 +27,21 @@ class WebContexts {
 
     // The web view's scheme requests reach it from now on, until it is forgotten.
     void add(WebkitWebview& webview);
-    void forget(WebKitWebView* view) { webviews_.erase(view); }
+    void forget(WebKitWebView* view) {
+        webviews_.erase(view);
+        tlsRetries_.erase(view);
+    }
 
   private:
     static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
+    gboolean trustAgainAfterNetworkRestart(WebKitWebView* view, gchar* failingAddress,
+                                           GTlsCertificate* certificate, GTlsCertificateFlags);
 
     std::map<std::string, GObjectPtr<WebKitWebContext>> contexts_;
     std::map<WebKitWebView*, WebkitWebview*> webviews_;
+    // When each web view last had the test certificate trusted again.
+    std::map<WebKitWebView*, gint64> tlsRetries_;
+    std::vector<SignalConnection> connections_;
 };
 
 } // namespace vimlo

@@ -20,6 +20,12 @@ ShortcutKey shortcutKeyOf(guint keyval) {
         return ShortcutKey::F3;
     case GDK_KEY_F5:
         return ShortcutKey::F5;
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+        return ShortcutKey::Left;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+        return ShortcutKey::Right;
     default:
         return ShortcutKey::Other;
     }
@@ -52,7 +58,7 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
                                          UiLanguage language)
     : view_(view), window_(window), context_(webkit_web_view_get_context(view)),
       language_(language),
-      frame_(GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)))),
+      frame_(GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       pages_(gtk_stack_new()), find_(view, language), printing_(view, window),
       stopped_(language, [this] { reload(); }), downloads_(language), questions_(language) {
     gtk_stack_add_named(GTK_STACK(pages_), GTK_WIDGET(view), "page");
@@ -64,44 +70,57 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay), questions_.widget());
     // As wide as the page and as tall as the questions need at that width: left to itself,
     // the overlay measures wrapped text at its narrowest and leaves a band below the bars.
-    g_signal_connect(overlay, "get-child-position",
-                     G_CALLBACK(+[](GtkOverlay* over, GtkWidget* child, GdkRectangle* place,
-                                    gpointer) -> gboolean {
-                         place->x = 0;
-                         place->y = 0;
-                         place->width = gtk_widget_get_allocated_width(GTK_WIDGET(over));
-                         gtk_widget_get_preferred_height_for_width(child, place->width, nullptr,
-                                                                   &place->height);
-                         return TRUE;
-                     }),
-                     nullptr);
+    connections_.emplace_back(
+        overlay, "get-child-position",
+        [](GtkOverlay* over, GtkWidget* child, GdkRectangle* place) -> gboolean {
+            place->x = 0;
+            place->y = 0;
+            place->width = gtk_widget_get_allocated_width(GTK_WIDGET(over));
+            gtk_widget_get_preferred_height_for_width(child, place->width, nullptr, &place->height);
+            return TRUE;
+        });
     gtk_box_pack_start(GTK_BOX(frame_.get()), find_.widget(), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(frame_.get()), overlay, TRUE, TRUE, 0);
     gtk_box_pack_end(GTK_BOX(frame_.get()), downloads_.widget(), FALSE, FALSE, 0);
 
     // After the window's own handler, which gives the page the key first: the engine hands
     // back only the keys the page did not take.
-    g_signal_connect_after(window_, "key-press-event", G_CALLBACK(onKey), this);
-    g_signal_connect(window_, "destroy", G_CALLBACK(onWindowGone), this);
+    windowConnections_.emplace_back(window_, "key-press-event", this, &WebviewConveniences::onKey,
+                                    SignalStage::afterDefault);
+    windowConnections_.emplace_back(window_, "destroy", this, &WebviewConveniences::onWindowGone);
     // Before the engine's handlers: what the user does in the page is what lets the page's
     // own requests through as the user's.
-    g_signal_connect(view_, "button-press-event", G_CALLBACK(onInput), this);
-    g_signal_connect(view_, "key-press-event", G_CALLBACK(onInput), this);
-    g_signal_connect(view_, "print", G_CALLBACK(onPrint), this);
-    g_signal_connect(view_, "permission-request", G_CALLBACK(onPermission), this);
-    g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
-    g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
-    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onProcessGone), this);
-    g_signal_connect(view_, "destroy", G_CALLBACK(onViewGone), this);
-    g_signal_connect(context_, "download-started", G_CALLBACK(onDownloadStarted), this);
+    connections_.emplace_back(view_, "button-press-event",
+                              [this](GtkWidget*, GdkEventButton* press) -> gboolean {
+                                  activation_.inputSeen(now());
+                                  // The mouse's own back and forward buttons.
+                                  if (press->button == 8) {
+                                      run(Convenience::Back);
+                                  } else if (press->button == 9) {
+                                      run(Convenience::Forward);
+                                  }
+                                  return FALSE;
+                              });
+    connections_.emplace_back(view_, "key-press-event",
+                              [this](GtkWidget*, GdkEventKey*) -> gboolean {
+                                  activation_.inputSeen(now());
+                                  return FALSE;
+                              });
+    connections_.emplace_back(view_, "print", this, &WebviewConveniences::onPrint);
+    connections_.emplace_back(view_, "permission-request", this,
+                              &WebviewConveniences::onPermission);
+    connections_.emplace_back(view_, "decide-policy", this, &WebviewConveniences::onDecidePolicy);
+    connections_.emplace_back(view_, "load-changed", this, &WebviewConveniences::onLoadChanged);
+    connections_.emplace_back(view_, "web-process-terminated", this,
+                              &WebviewConveniences::onProcessGone);
+    connections_.emplace_back(view_, "destroy", this, &WebviewConveniences::onViewGone);
+    connections_.emplace_back(context_, "download-started", this,
+                              &WebviewConveniences::onDownloadStarted);
 }
 
 WebviewConveniences::~WebviewConveniences() {
-    g_signal_handlers_disconnect_by_data(context_, this);
-    g_signal_handlers_disconnect_by_data(view_, this);
-    if (window_) {
-        g_signal_handlers_disconnect_by_data(window_, this);
-    }
+    windowConnections_.clear();
+    connections_.clear();
 }
 
 void WebviewConveniences::run(Convenience convenience) {
@@ -123,6 +142,12 @@ void WebviewConveniences::run(Convenience convenience) {
         break;
     case Convenience::ReloadBypassingCache:
         webkit_web_view_reload_bypass_cache(view_);
+        break;
+    case Convenience::Back:
+        webkit_web_view_go_back(view_);
+        break;
+    case Convenience::Forward:
+        webkit_web_view_go_forward(view_);
         break;
     case Convenience::None:
         break;
@@ -231,43 +256,34 @@ void WebviewConveniences::openInOtherProgram(const std::string& address) {
     gtk_show_uri_on_window(window_, address.c_str(), gtk_get_current_event_time(), nullptr);
 }
 
-gboolean WebviewConveniences::onKey(GtkWidget*, GdkEventKey* event, gpointer self) {
-    auto* conveniences = static_cast<WebviewConveniences*>(self);
-    if (!conveniences->viewAlive_) {
+gboolean WebviewConveniences::onKey(GtkWidget*, GdkEventKey* event) {
+    if (!viewAlive_) {
         return FALSE;
     }
     const auto modifiers = GdkModifierType(event->state);
-    const KeyPress press{
-        shortcutKeyOf(event), (modifiers & GDK_CONTROL_MASK) != 0,
-        (modifiers & GDK_SHIFT_MASK) != 0,
-        (modifiers & (GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_META_MASK)) != 0};
+    const KeyPress press{shortcutKeyOf(event), (modifiers & GDK_CONTROL_MASK) != 0,
+                         (modifiers & GDK_SHIFT_MASK) != 0, (modifiers & GDK_MOD1_MASK) != 0,
+                         (modifiers & (GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_META_MASK)) != 0};
     const Convenience convenience = convenienceFor(press);
     if (convenience == Convenience::None) {
         return FALSE;
     }
-    conveniences->run(convenience);
+    run(convenience);
     return TRUE;
 }
 
-gboolean WebviewConveniences::onInput(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<WebviewConveniences*>(self)->activation_.inputSeen(now());
-    return FALSE;
-}
-
-gboolean WebviewConveniences::onPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self) {
-    auto* conveniences = static_cast<WebviewConveniences*>(self);
-    conveniences->printing_.pageAsks(conveniences->activation_.consume(now()));
+gboolean WebviewConveniences::onPrint(WebKitWebView*, WebKitPrintOperation*) {
+    printing_.pageAsks(activation_.consume(now()));
     return TRUE; // answered here: the engine shows no dialog of its own
 }
 
-gboolean WebviewConveniences::onPermission(WebKitWebView*, WebKitPermissionRequest* request,
-                                           gpointer self) {
-    static_cast<WebviewConveniences*>(self)->askForPermission(request);
+gboolean WebviewConveniences::onPermission(WebKitWebView*, WebKitPermissionRequest* request) {
+    askForPermission(request);
     return TRUE;
 }
 
 gboolean WebviewConveniences::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                             WebKitPolicyDecisionType type, gpointer self) {
+                                             WebKitPolicyDecisionType type) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
         return FALSE;
     }
@@ -280,46 +296,40 @@ gboolean WebviewConveniences::onDecidePolicy(WebKitWebView*, WebKitPolicyDecisio
     }
     // The engine cannot show it: the page stays, and the user decides.
     webkit_policy_decision_ignore(decision);
-    static_cast<WebviewConveniences*>(self)->offerToOtherProgram(
-        address, *scheme, webkit_navigation_action_is_user_gesture(action));
+    offerToOtherProgram(address, *scheme, webkit_navigation_action_is_user_gesture(action));
     return TRUE;
 }
 
-void WebviewConveniences::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+void WebviewConveniences::onLoadChanged(WebKitWebView*, WebKitLoadEvent event) {
     if (event == WEBKIT_LOAD_COMMITTED) {
-        static_cast<WebviewConveniences*>(self)->pageCommitted();
+        pageCommitted();
     }
 }
 
-void WebviewConveniences::onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason,
-                                        gpointer self) {
+void WebviewConveniences::onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason) {
     // The program itself ending the process (when the web view goes) is no page stopping.
     if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-        static_cast<WebviewConveniences*>(self)->pageStopped();
+        pageStopped();
     }
 }
 
-void WebviewConveniences::onDownloadStarted(WebKitWebContext*, WebKitDownload* download,
-                                            gpointer self) {
-    auto* conveniences = static_cast<WebviewConveniences*>(self);
-    if (webkit_download_get_web_view(download) == conveniences->view_) {
-        conveniences->downloadStarted(download);
+void WebviewConveniences::onDownloadStarted(WebKitWebContext*, WebKitDownload* download) {
+    if (webkit_download_get_web_view(download) == view_) {
+        downloadStarted(download);
     }
 }
 
-void WebviewConveniences::onViewGone(GtkWidget*, gpointer self) {
-    auto* conveniences = static_cast<WebviewConveniences*>(self);
-    conveniences->viewAlive_ = false;
-    conveniences->questions_.pageGone();
-    conveniences->printing_.documentChanged();
-    conveniences->find_.detach();
+void WebviewConveniences::onViewGone(GtkWidget*) {
+    viewAlive_ = false;
+    questions_.pageGone();
+    printing_.documentChanged();
+    find_.detach();
 }
 
-void WebviewConveniences::onWindowGone(GtkWidget*, gpointer self) {
-    auto* conveniences = static_cast<WebviewConveniences*>(self);
-    g_signal_handlers_disconnect_by_data(conveniences->window_, conveniences);
-    conveniences->window_ = nullptr;
-    onViewGone(nullptr, self);
+void WebviewConveniences::onWindowGone(GtkWidget*) {
+    windowConnections_.clear();
+    window_ = nullptr;
+    onViewGone(nullptr);
 }
 
 } // namespace vimlo

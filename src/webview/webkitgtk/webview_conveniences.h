@@ -4,12 +4,14 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "conveniences/download_starts.h"
 #include "conveniences/shortcuts.h"
 #include "conveniences/ui_texts.h"
 #include "conveniences/user_activation.h"
 #include "platform/posix/gobject_ptr.h"
+#include "platform/posix/signal_connection.h"
 #include "webview/webkitgtk/download_bar.h"
 #include "webview/webkitgtk/find_bar.h"
 #include "webview/webkitgtk/page_printing.h"
@@ -48,17 +50,16 @@ class WebviewConveniences {
     void offerToOtherProgram(const std::string& address, const std::string& scheme, bool byTheUser);
     void openInOtherProgram(const std::string& address);
 
-    static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
-    static gboolean onInput(GtkWidget*, GdkEvent*, gpointer self);
-    static gboolean onPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self);
-    static gboolean onPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer self);
-    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self);
-    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
-    static void onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
-    static void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer self);
-    static void onViewGone(GtkWidget*, gpointer self);
-    static void onWindowGone(GtkWidget*, gpointer self);
+    gboolean onKey(GtkWidget*, GdkEventKey* event);
+    gboolean onPrint(WebKitWebView*, WebKitPrintOperation*);
+    gboolean onPermission(WebKitWebView*, WebKitPermissionRequest* request);
+    gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                            WebKitPolicyDecisionType type);
+    void onLoadChanged(WebKitWebView*, WebKitLoadEvent event);
+    void onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason);
+    void onDownloadStarted(WebKitWebContext*, WebKitDownload* download);
+    void onViewGone(GtkWidget*);
+    void onWindowGone(GtkWidget*);
 
     WebKitWebView* view_;
     GtkWindow* window_;
@@ -77,6 +78,9 @@ class WebviewConveniences {
     // Goes before the downloads and links whose questions it settles when it goes.
     QuestionBars questions_;
     bool viewAlive_ = true;
+    // Go first, so that no handler runs on parts already gone.
+    std::vector<SignalConnection> windowConnections_;
+    std::vector<SignalConnection> connections_;
 };
 
 } // namespace vimlo
