@@ -10,7 +10,7 @@ struct KeyPress {
     bool control = false;
     bool shift = false;
     bool alt = false;
-    bool otherModifier = false; // Super, Hyper or Meta: the key means something else
+    bool otherModifier = false; // Super or Hyper: the key means something else
 };
 
 enum class Convenience {

@@ -29,6 +29,9 @@ StoppedPage::StoppedPage(UiLanguage language, std::function<void()> reload)
     clicked_ = SignalConnection(button_, "clicked", [this](GtkButton*) { reload_(); });
     applyTextDirection(page_.get(), language);
     gtk_widget_show_all(page_.get());
+    // Shown only while a page has stopped.
+    gtk_widget_hide(page_.get());
+    gtk_widget_set_no_show_all(page_.get(), TRUE);
 }
 
 void StoppedPage::focus() {

@@ -48,6 +48,14 @@ ShortcutKey shortcutKeyOf(const GdkEventKey* event) {
     return ShortcutKey::Other;
 }
 
+KeyPress keyPressOf(const GdkEventKey* event) {
+    const auto modifiers = GdkModifierType(event->state);
+    // GDK reports Alt as Meta too where the key map puts both on one modifier.
+    return {shortcutKeyOf(event), (modifiers & GDK_CONTROL_MASK) != 0,
+            (modifiers & GDK_SHIFT_MASK) != 0, (modifiers & (GDK_MOD1_MASK | GDK_META_MASK)) != 0,
+            (modifiers & (GDK_SUPER_MASK | GDK_HYPER_MASK)) != 0};
+}
+
 UserActivation::Clock::time_point now() {
     return UserActivation::Clock::now();
 }
@@ -101,11 +109,19 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
                                   }
                                   return FALSE;
                               });
-    connections_.emplace_back(view_, "key-press-event",
-                              [this](GtkWidget*, GdkEventKey*) -> gboolean {
-                                  activation_.inputSeen(now());
-                                  return FALSE;
-                              });
+    connections_.emplace_back(
+        view_, "key-press-event", [this](GtkWidget*, GdkEventKey* event) -> gboolean {
+            activation_.inputSeen(now());
+            // The engine takes every arrow key for scrolling, Alt or
+            // not, and hands none back: back and forward are taken
+            // before it.
+            const Convenience convenience = convenienceFor(keyPressOf(event));
+            if (convenience == Convenience::Back || convenience == Convenience::Forward) {
+                run(convenience);
+                return TRUE;
+            }
+            return FALSE;
+        });
     connections_.emplace_back(view_, "print", this, &WebviewConveniences::onPrint);
     connections_.emplace_back(view_, "permission-request", this,
                               &WebviewConveniences::onPermission);
@@ -163,6 +179,7 @@ void WebviewConveniences::pageStopped() {
     // What the page had open goes with it.
     questions_.pageGone();
     printing_.documentChanged();
+    gtk_widget_show(stopped_.widget());
     gtk_stack_set_visible_child_name(GTK_STACK(pages_), "stopped");
     stopped_.focus();
 }
@@ -170,8 +187,10 @@ void WebviewConveniences::pageStopped() {
 void WebviewConveniences::pageCommitted() {
     questions_.pageGone();
     printing_.documentChanged();
-    if (g_strcmp0(gtk_stack_get_visible_child_name(GTK_STACK(pages_)), "page") != 0) {
+    if (gtk_widget_get_visible(stopped_.widget())) {
         gtk_stack_set_visible_child_name(GTK_STACK(pages_), "page");
+        // Hidden, so that a web view that goes leaves the window empty, not this page.
+        gtk_widget_hide(stopped_.widget());
         gtk_widget_grab_focus(GTK_WIDGET(view_));
     }
 }
@@ -260,11 +279,7 @@ gboolean WebviewConveniences::onKey(GtkWidget*, GdkEventKey* event) {
     if (!viewAlive_) {
         return FALSE;
     }
-    const auto modifiers = GdkModifierType(event->state);
-    const KeyPress press{shortcutKeyOf(event), (modifiers & GDK_CONTROL_MASK) != 0,
-                         (modifiers & GDK_SHIFT_MASK) != 0, (modifiers & GDK_MOD1_MASK) != 0,
-                         (modifiers & (GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_META_MASK)) != 0};
-    const Convenience convenience = convenienceFor(press);
+    const Convenience convenience = convenienceFor(keyPressOf(event));
     if (convenience == Convenience::None) {
         return FALSE;
     }
