@@ -1,7 +1,8 @@
 # Packages: a .deb for Debian 12 (scripts/package) and, from the Windows build, a zip and a
 # per-user installer.
 set(CPACK_PACKAGE_NAME zorvel-vimlo)
-set(CPACK_PACKAGE_VENDOR "Zorvel Vimlo developers")
+# The publisher, as the program's own version block names its company.
+set(CPACK_PACKAGE_VENDOR "Zorvel Vimlo")
 set(CPACK_PACKAGE_CONTACT "Zorvel Vimlo developers <dev@zorvel-vimlo.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop client for the Zorvel Vimlo service")
 # Lines under 80 columns, as Debian's package descriptions are shown in terminals.
@@ -32,6 +33,14 @@ if(WIN32)
     set(CPACK_VIMLO_ICON "${CMAKE_SOURCE_DIR}/icons/icon.ico")
     set(CPACK_VIMLO_SIDE_BITMAP "${CMAKE_SOURCE_DIR}/icons/installer-side.bmp")
     set(CPACK_VIMLO_FILE_VERSION "${PROJECT_VERSION}.0")
+    set(CPACK_VIMLO_APP_USER_MODEL_ID "${VIMLO_APP_USER_MODEL_ID}")
+    # The uninstall entry's links for "about" and "help" lead to the service.
+    set(CPACK_VIMLO_SERVICE_URL "https://${VIMLO_SERVICE_HOST}/")
+    set(CPACK_VIMLO_NSIS_SHIPPED_FILES "")
+    foreach(name IN LISTS VIMLO_WINDOWS_PACKAGE_FILES)
+        # No $ or ": CPack writes the value into its configuration file as it is.
+        string(APPEND CPACK_VIMLO_NSIS_SHIPPED_FILES "  !insertmacro SHIPPED_FILE '${name}'\n")
+    endforeach()
     # The packaged program is signed after it is staged and before it is packed.
     set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/sign-staged-program.cmake")
     set(CPACK_VIMLO_SIGN_SCRIPT "${CMAKE_SOURCE_DIR}/scripts/sign-windows")

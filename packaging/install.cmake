@@ -18,6 +18,10 @@ if(WIN32)
     install(FILES "${CMAKE_BINARY_DIR}/packaging/README-windows.txt" DESTINATION .)
     install(FILES "${VIMLO_PACKAGING_DIR}/copyright" DESTINATION . RENAME copyright.txt)
     install(FILES "${CMAKE_BINARY_DIR}/packaging/third-party-notices.txt" DESTINATION .)
+    # The names of the files above, which the installer records and the uninstaller removes.
+    get_filename_component(loader_name "${VIMLO_WEBVIEW2_LOADER}" NAME)
+    set(VIMLO_WINDOWS_PACKAGE_FILES zorvel-vimlo.exe "${loader_name}" README-windows.txt
+                                    copyright.txt third-party-notices.txt)
     return()
 endif()
 

@@ -154,6 +154,9 @@ class WindowsPackagesTest(unittest.TestCase):
         self.assertEqual(version["FileDescription"], "Zorvel Vimlo Setup")
         self.assertEqual(version["ProductVersion"], PROJECT_VERSION)
         self.assertEqual(version["FileVersion"], PROJECT_VERSION)
+        # One publisher: the installer's company is the program's own.
+        program = version_block(resource(self.unpacked / "zorvel-vimlo.exe", 16))
+        self.assertEqual(version["CompanyName"], program["CompanyName"])
 
 
 if __name__ == "__main__":

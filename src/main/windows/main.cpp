@@ -1,9 +1,11 @@
 #include <windows.h>
 
 #include <ole2.h>
+#include <shobjidl.h>
 
 #include <optional>
 
+#include "config/build_settings.h"
 #include "content/content_store.h"
 #include "main/windows/windows_backend.h"
 #include "platform/fail_fast.h"
@@ -29,6 +31,8 @@ int main() {
     vimlo::installFatalHandlers();
     // Before anything can make a window, so that every window gets the right scale.
     vimlo::declarePerMonitorDpiAwareness();
+    // Before any window too: the taskbar ties the windows to the Start Menu shortcut by it.
+    SetCurrentProcessExplicitAppUserModelID(vimlo::widen(vimlo::build::appUserModelId).c_str());
     // Single-threaded COM with OLE on top: the web view's file drops need OLE drag and drop.
     if (const HRESULT result = OleInitialize(nullptr); FAILED(result)) {
         vimlo::failFast("error while running Zorvel Vimlo: OleInitialize failed: " +
