@@ -133,7 +133,8 @@ std::string WindowsBackend::createWindow(AppState& app, const WindowSettings& se
                                        },
                                        [events] { events->focusChanged(true); },
                                        [events] { events->focusChanged(false); },
-                                       &translateWindowShortcut};
+                                       &translateWindowShortcut,
+                                       {}};
     Webview2WebviewResult webview =
         makeWebview(app, settings, *made.window, std::move(webviewCallbacks));
     if (!webview.webview) {
@@ -180,6 +181,14 @@ Webview2WebviewResult WindowsBackend::makeWebview(AppState& app, const WindowSet
         }
         environments_.emplace(profile.folder, std::move(environment.environment));
     }
+    // After the engine's browser process ended, the window's web view needs a new one.
+    webviewCallbacks.renewEnvironment = [this, folder = profile.folder, settings] {
+        EnvironmentResult fresh = createEnvironment(folder, settings);
+        if (fresh.environment) {
+            environments_[folder] = fresh.environment;
+        }
+        return fresh;
+    };
     const LocalOrigin origin{OriginStyle::HostPerScheme, settings.useHttpsScheme};
     return Webview2Webview::create(
         app.makePageHost(settings, origin, "window.chrome.webview.postMessage"), *app.loop,

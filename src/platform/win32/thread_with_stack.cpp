@@ -9,7 +9,7 @@
 namespace vimlo {
 namespace {
 
-DWORD WINAPI runWork(void* work) {
+DWORD WINAPI runWork(void* work) noexcept {
     (*static_cast<const std::function<void()>*>(work))();
     return 0;
 }

@@ -19,7 +19,7 @@ template <typename Interface, typename... Args> class CallbackHandler final : pu
         return ComPtr<Interface>::adopt(new CallbackHandler(iid, std::move(function)));
     }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override {
         if (object == nullptr) {
             return E_POINTER;
         }
@@ -31,15 +31,15 @@ template <typename Interface, typename... Args> class CallbackHandler final : pu
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() noexcept override {
         const ULONG left = --references_;
         if (left == 0) {
             delete this;
         }
         return left;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return function_(args...); }
+    HRESULT STDMETHODCALLTYPE Invoke(Args... args) noexcept override { return function_(args...); }
 
   private:
     CallbackHandler(const GUID& iid, std::function<HRESULT(Args...)> function)

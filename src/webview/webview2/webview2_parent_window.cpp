@@ -44,7 +44,7 @@ void Webview2ParentWindow::destroy() {
 }
 
 LRESULT CALLBACK Webview2ParentWindow::procedure(HWND window, UINT message, WPARAM wParam,
-                                                 LPARAM lParam) {
+                                                 LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<Webview2ParentWindow*>(
             reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);

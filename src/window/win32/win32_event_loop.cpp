@@ -96,7 +96,7 @@ void Win32EventLoop::runQueuedTasks() {
 }
 
 LRESULT CALLBACK Win32EventLoop::procedure(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
+                                           LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA,

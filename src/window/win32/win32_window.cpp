@@ -127,7 +127,8 @@ double Win32Window::scaleFactor() const {
                : monitorScaleFactor(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST));
 }
 
-LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam,
+                                        LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
         auto* self =
             static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
