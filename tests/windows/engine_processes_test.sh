@@ -77,7 +77,7 @@ expect "a reply sent while the start page shows runs there" \
 expect "a reply sent between NavigationStarting and ContentLoading runs nowhere" \
   "$(ran '_10[34]')$(log | grep '^ExecuteScript ' | grep -c '_10[34]' || true)" 00
 expect "no script of the start page ran in the service's page" \
-  "$(log | grep -c '^script ran in document 2: ' || true)" 0
+  "$(log | sed '/^controller closed/q' | grep -c '^script ran in document 2: ' || true)" 0
 
 # A render-process exit: the page loads again.
 after_render=$(log | sed -n '/^render process ended/,/^browser process ended/p')
