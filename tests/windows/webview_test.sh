@@ -261,7 +261,7 @@ expect "request 15: a call without an Origin is no call" \
   "$(answer 15 | sed 's/ body-bytes=.*//')$(body 15)" "${unreadable}missing Origin header"
 expect "request 16: a preflight is answered with the bridge's headers" \
   "$(answer 16 | sed 's/ body-bytes=.*//')" \
-  'status=200 reason="OK" headers="Access-Control-Allow-Headers: *\nAccess-Control-Allow-Origin: *\nAccess-Control-Expose-Headers: Casement-Response\n"'
+  'status=200 reason="OK" headers="Access-Control-Allow-Headers: *\nAccess-Control-Allow-Origin: *\nAccess-Control-Expose-Headers: Casement-Response\n" no-body'
 expect "request 17: the remote call after it is refused without its body being asked for" \
   "$(body 17)$(log | grep -c '^request 17 content asked for' || true)" \
   '"Command plugin:app|version not allowed by ACL"0'
