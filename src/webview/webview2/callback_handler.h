@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 
+#include "platform/fatal_handlers.h"
 #include "platform/win32/com_ptr.h"
 
 namespace vimlo {
@@ -39,7 +40,14 @@ template <typename Interface, typename... Args> class CallbackHandler final : pu
         }
         return left;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(Args... args) noexcept override { return function_(args...); }
+    // The runtime's frames are below: an exception ends the process here.
+    HRESULT STDMETHODCALLTYPE Invoke(Args... args) noexcept override {
+        try {
+            return function_(args...);
+        } catch (...) {
+            failOnCaughtException();
+        }
+    }
 
   private:
     CallbackHandler(const GUID& iid, std::function<HRESULT(Args...)> function)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fatal_handlers.h"
 #include "platform/win32/wide_text.h"
 
 namespace vimlo {
@@ -106,28 +107,37 @@ PhysicalPosition FileDropTarget::position(POINTL point) const {
 }
 
 HRESULT STDMETHODCALLTYPE FileDropTarget::DragEnter(IDataObject* data, DWORD, POINTL point,
-                                                    DWORD* effect) noexcept {
+                                                    DWORD* effect) noexcept try {
     *effect = DROPEFFECT_COPY;
     report_(FileDrag::Enter, droppedPaths(data), position(point));
     return S_OK;
+} catch (...) {
+    failOnCaughtException();
 }
 
-HRESULT STDMETHODCALLTYPE FileDropTarget::DragOver(DWORD, POINTL point, DWORD* effect) noexcept {
+HRESULT STDMETHODCALLTYPE FileDropTarget::DragOver(DWORD, POINTL point, DWORD* effect) noexcept
+    try {
     *effect = DROPEFFECT_COPY;
     report_(FileDrag::Over, {}, position(point));
     return S_OK;
+} catch (...) {
+    failOnCaughtException();
 }
 
-HRESULT STDMETHODCALLTYPE FileDropTarget::DragLeave() noexcept {
+HRESULT STDMETHODCALLTYPE FileDropTarget::DragLeave() noexcept try {
     report_(FileDrag::Leave, {}, {});
     return S_OK;
+} catch (...) {
+    failOnCaughtException();
 }
 
 HRESULT STDMETHODCALLTYPE FileDropTarget::Drop(IDataObject* data, DWORD, POINTL point,
-                                               DWORD* effect) noexcept {
+                                               DWORD* effect) noexcept try {
     *effect = DROPEFFECT_COPY;
     report_(FileDrag::Drop, droppedPaths(data), position(point));
     return S_OK;
+} catch (...) {
+    failOnCaughtException();
 }
 
 bool takeOverDrops(HWND root, IDropTarget* target) {

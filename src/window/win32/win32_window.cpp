@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_class.h"
@@ -128,7 +129,7 @@ double Win32Window::scaleFactor() const {
 }
 
 LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam,
-                                        LPARAM lParam) noexcept {
+                                        LPARAM lParam) noexcept try {
     if (message == WM_NCCREATE) {
         auto* self =
             static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -145,6 +146,8 @@ LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam
         return DefWindowProcW(window, message, wParam, lParam);
     }
     return self->onMessage(message, wParam, lParam);
+} catch (...) {
+    failOnCaughtException();
 }
 
 LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
