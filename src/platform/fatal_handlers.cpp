@@ -36,6 +36,10 @@ std::string reasonForTermination() {
 
 } // namespace
 
+[[noreturn]] void failOnCaughtException() noexcept {
+    onTerminate();
+}
+
 void installFatalHandlers() {
     std::set_new_handler(onOutOfMemory);
     std::set_terminate(onTerminate);

@@ -184,6 +184,10 @@ void PageHost::channelMessage(std::string_view text, std::string sender, SenderS
 
 void PageHost::navigationStarted() {
     failDroppedCalls();
+    // A reply still on its way belongs to the document being left; an engine may run a
+    // script sent from now on in the next document. Listeners stay until that one commits,
+    // since a navigation can end without replacing the page.
+    ++*document_;
 }
 
 void PageHost::documentCommitted(std::string_view address) {

@@ -109,7 +109,8 @@ class PageHost {
     // gone: it is not run at all.
     void channelMessage(std::string_view text, std::string sender, SenderScript runInSender);
 
-    // A navigation starts: the page that made the dropped calls is going away.
+    // A navigation starts: the page that made the dropped calls is going away, and replies
+    // to its channel calls are no longer run.
     void navigationStarted();
     // A new document, at `address`, replaced the last one: its listeners and replies are
     // gone with it.

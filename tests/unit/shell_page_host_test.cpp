@@ -296,7 +296,7 @@ TEST(PageHost, AChannelReplyReachesOnlyTheDocumentThatSentTheCall) {
     const LocalOrigin windows{OriginStyle::HostPerScheme, false};
     const std::string local = "http://casement.localhost/";
     const std::string remote = "https://service.example/app/";
-    enum class When { None, BeforeTheCall, AfterTheCall };
+    enum class When { None, BeforeTheCall, AfterTheCall, NavigationStartedAfterTheCall };
     struct Case {
         const char* what;
         std::string shown; // the document committed
@@ -308,6 +308,10 @@ TEST(PageHost, AChannelReplyReachesOnlyTheDocumentThatSentTheCall) {
         {"answered while the sender shows", local, When::BeforeTheCall, true, 1},
         {"answered before any document was committed", "", When::None, true, 1},
         {"answered after the sender was replaced", remote, When::AfterTheCall, true, 0},
+        // Between the start of a navigation and its commit an engine may run a script in
+        // the next document already.
+        {"answered while the sender's navigation is under way", local,
+         When::NavigationStartedAfterTheCall, true, 0},
         // The engine delivered the message after the next document, of another origin,
         // had replaced its sender: the call does not run at all.
         {"sent by a document already replaced", remote, When::BeforeTheCall, false, 0},
@@ -327,6 +331,9 @@ TEST(PageHost, AChannelReplyReachesOnlyTheDocumentThatSentTheCall) {
         if (c.commit == When::AfterTheCall) {
             fixture.host->navigationStarted();
             fixture.host->documentCommitted(c.shown);
+        }
+        if (c.commit == When::NavigationStartedAfterTheCall) {
+            fixture.host->navigationStarted();
         }
         if (c.runs) {
             fixture.appService->later(CallResult::success("1.0.2"));

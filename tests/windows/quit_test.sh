@@ -41,7 +41,7 @@ expect "Ctrl+Q in the page is the Quit item's shortcut" \
 expect "the page's exit listener is handed exit-requested with code 0" \
   "$(log | grep '^ExecuteScript ' | grep -c '(45, {"event":"casement://app/exit-requested","id":[0-9]*,"payload":{"code":0}})' || true)" 1
 expect "the engine ran it before the program ended" \
-  "$(log | sed -n '/^ExecuteScript .*exit-requested/,$p' | grep -c '^ExecuteScript completes$')" 1
+  "$(log | grep -c '^script ran in document [0-9]*: .*casement://app/exit-requested' || true)" 1
 expect "Quit ends the program with status 0" "$status" 0
 expect "every runtime object was released by the end" \
   "$(log | sed -n 's/^objects alive at exit: //p')" none

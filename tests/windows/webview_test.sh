@@ -56,6 +56,14 @@ request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://caseme
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: https://casement.localhost:8443 | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 37 | Casement-Error: 38 | body {}
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost:8080 | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 39 | Casement-Error: 40 | body {}
 request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: https://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 41 | Casement-Error: 42 | body {}
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 49 | Casement-Error: 50 | content missing
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 51 | Casement-Error: 52 | body {}
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: https://$service_host | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 53 | Casement-Error: 54 | content missing | preflight
+request POST http://ipc.localhost/plugin%3Aapp%7Cversion | Origin: http://casement.localhost | Casement-Invoke-Key: $key | Casement-Callback: 55 | Casement-Error: 56 | content missing
+request GET http://casement.localhost/ | from same-origin-frame
+request GET http://casement.localhost/ | from cross-origin-frame
+request GET http://casement.localhost/ | from shared-worker
+request GET http://casement.localhost/ | from service-worker
 settle 5000
 navigate https://casement.localhost:8443/
 navigate http://x@casement.localhost/
@@ -245,6 +253,38 @@ for request in 9 10; do
     "$(answer "$request" | sed 's/ body-bytes=.*//')" "$unreadable"
   expect "request $request: and says so" "$(body "$request")" "the request body could not be read"
 done
+# The engine may hand a call over without the body its headers announce: never a call
+# with empty arguments.
+expect "request 14: a JSON call whose body the engine withheld is no call" \
+  "$(answer 14 | sed 's/ body-bytes=.*//')$(body 14)" "${unreadable}the request body could not be read"
+expect "request 15: a call without an Origin is no call" \
+  "$(answer 15 | sed 's/ body-bytes=.*//')$(body 15)" "${unreadable}missing Origin header"
+expect "request 16: a preflight is answered with the bridge's headers" \
+  "$(answer 16 | sed 's/ body-bytes=.*//')" \
+  'status=200 reason="OK" headers="Access-Control-Allow-Headers: *\nAccess-Control-Allow-Origin: *\nAccess-Control-Expose-Headers: Casement-Response\n" no-body'
+expect "request 17: the remote call after it is refused without its body being asked for" \
+  "$(body 17)$(log | grep -c '^request 17 content asked for' || true)" \
+  '"Command plugin:app|version not allowed by ACL"0'
+expect "request 18: a call with no body and no type keeps running with no arguments" \
+  "$(answer 18 | grep -c 'Casement-Response: ok')" 1
+frames="request 19 GET http://casement.localhost/ raised
+request 20 GET http://casement.localhost/ raised
+request 21 GET http://casement.localhost/ raised
+request 22 GET http://casement.localhost/ raised"
+if [ "$runtime" = older ]; then
+  # The old filter sees the main frame and frames of its origin only.
+  frames="request 19 GET http://casement.localhost/ raised
+request 20 GET http://casement.localhost/ matches no filter: it goes on to the network
+request 21 GET http://casement.localhost/ matches no filter: it goes on to the network
+request 22 GET http://casement.localhost/ matches no filter: it goes on to the network"
+fi
+expect "the host's names are filtered for every frame and worker the runtime can name" \
+  "$(log | grep -E '^request (19|20|21|22) GET')" "$frames"
+expect "an older runtime's narrower filter is said once on standard error" \
+  "$(tr -d '\r' <"$work/err" | grep -c 'too old to filter' || true)" \
+  "$([ "$runtime" = older ] && echo 1 || echo 0)"
+expect "every script is sent with a completion handler" \
+  "$(log | grep -c '^ExecuteScript refused' || true)" 0
 expect "the start page's listeners are registered" \
   "$(answer 6 | grep -c 'Casement-Response: ok')$(answer 7 | grep -c 'Casement-Response: ok')" 11
 between() { log | sed -n "/^step $1/,/^step $2/p" | grep '^ExecuteScript ' | grep -c "$3" || true; }

@@ -133,7 +133,8 @@ Result<void> WindowsBackend::createWindow(WindowHost& host, const WindowSettings
                                        },
                                        [events] { events->focusChanged(true); },
                                        [events] { events->focusChanged(false); },
-                                       &translateWindowShortcut};
+                                       &translateWindowShortcut,
+                                       {}};
     Result<std::unique_ptr<Webview2Webview>> webview =
         makeWebview(host, settings, *window, std::move(webviewCallbacks));
     if (!webview) {
@@ -183,6 +184,14 @@ WindowsBackend::makeWebview(WindowHost& host, const WindowSettings& settings,
         }
         environments_.emplace(folder, std::move(environment).value());
     }
+    // After the engine's browser process ended, the window's web view needs a new one.
+    webviewCallbacks.renewEnvironment = [this, folder, profileFolder = *profile, settings] {
+        Result<ComPtr<ICoreWebView2Environment>> fresh = createEnvironment(profileFolder, settings);
+        if (fresh) {
+            environments_[folder] = *fresh;
+        }
+        return fresh;
+    };
     const LocalOrigin origin{OriginStyle::HostPerScheme, settings.useHttpsScheme};
     return Webview2Webview::create(
         host.makePageHost(settings, origin, "window.chrome.webview.postMessage"), host.mainThread(),

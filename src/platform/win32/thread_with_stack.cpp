@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/system_function.h"
 #include "platform/win32/wide_text.h"
@@ -9,9 +10,11 @@
 namespace vimlo {
 namespace {
 
-DWORD WINAPI runWork(void* work) {
+DWORD WINAPI runWork(void* work) noexcept try {
     (*static_cast<const std::function<void()>*>(work))();
     return 0;
+} catch (...) {
+    failOnCaughtException();
 }
 
 // Thread names exist from Windows 10 1607 on; elsewhere the thread stays unnamed.

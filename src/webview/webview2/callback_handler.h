@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 
+#include "platform/fatal_handlers.h"
 #include "platform/win32/com_ptr.h"
 
 namespace vimlo {
@@ -19,7 +20,7 @@ template <typename Interface, typename... Args> class CallbackHandler final : pu
         return ComPtr<Interface>::adopt(new CallbackHandler(iid, std::move(function)));
     }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override {
         if (object == nullptr) {
             return E_POINTER;
         }
@@ -31,15 +32,22 @@ template <typename Interface, typename... Args> class CallbackHandler final : pu
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() noexcept override {
         const ULONG left = --references_;
         if (left == 0) {
             delete this;
         }
         return left;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return function_(args...); }
+    // The runtime's frames are below: an exception ends the process here.
+    HRESULT STDMETHODCALLTYPE Invoke(Args... args) noexcept override {
+        try {
+            return function_(args...);
+        } catch (...) {
+            failOnCaughtException();
+        }
+    }
 
   private:
     CallbackHandler(const GUID& iid, std::function<HRESULT(Args...)> function)

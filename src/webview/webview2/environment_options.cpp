@@ -40,7 +40,7 @@ ComPtr<ICoreWebView2EnvironmentOptions> EnvironmentOptions::make(EnvironmentSett
         new EnvironmentOptions(std::move(settings)));
 }
 
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::QueryInterface(REFIID iid, void** object) {
+HRESULT STDMETHODCALLTYPE EnvironmentOptions::QueryInterface(REFIID iid, void** object) noexcept {
     if (object == nullptr) {
         return E_POINTER;
     }
@@ -68,11 +68,11 @@ HRESULT STDMETHODCALLTYPE EnvironmentOptions::QueryInterface(REFIID iid, void** 
     return S_OK;
 }
 
-ULONG STDMETHODCALLTYPE EnvironmentOptions::AddRef() {
+ULONG STDMETHODCALLTYPE EnvironmentOptions::AddRef() noexcept {
     return ++references_;
 }
 
-ULONG STDMETHODCALLTYPE EnvironmentOptions::Release() {
+ULONG STDMETHODCALLTYPE EnvironmentOptions::Release() noexcept {
     const ULONG left = --references_;
     if (left == 0) {
         delete this;
@@ -80,49 +80,57 @@ ULONG STDMETHODCALLTYPE EnvironmentOptions::Release() {
     return left;
 }
 
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::get_AdditionalBrowserArguments(LPWSTR* value) {
+HRESULT STDMETHODCALLTYPE
+EnvironmentOptions::get_AdditionalBrowserArguments(LPWSTR* value) noexcept {
     return copyOut(settings_.additionalBrowserArguments, value);
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::put_AdditionalBrowserArguments(LPCWSTR value) {
+HRESULT STDMETHODCALLTYPE
+EnvironmentOptions::put_AdditionalBrowserArguments(LPCWSTR value) noexcept {
     return copyIn(value, settings_.additionalBrowserArguments);
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::get_Language(LPWSTR* value) {
+HRESULT STDMETHODCALLTYPE EnvironmentOptions::get_Language(LPWSTR* value) noexcept {
     return copyOut(settings_.language, value);
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::put_Language(LPCWSTR value) {
+HRESULT STDMETHODCALLTYPE EnvironmentOptions::put_Language(LPCWSTR value) noexcept {
     return copyIn(value, settings_.language);
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::get_TargetCompatibleBrowserVersion(LPWSTR* value) {
+HRESULT STDMETHODCALLTYPE
+EnvironmentOptions::get_TargetCompatibleBrowserVersion(LPWSTR* value) noexcept {
     return copyOut(settings_.targetCompatibleBrowserVersion, value);
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::put_TargetCompatibleBrowserVersion(LPCWSTR value) {
+HRESULT STDMETHODCALLTYPE
+EnvironmentOptions::put_TargetCompatibleBrowserVersion(LPCWSTR value) noexcept {
     return copyIn(value, settings_.targetCompatibleBrowserVersion);
 }
 HRESULT STDMETHODCALLTYPE
-EnvironmentOptions::get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) {
+EnvironmentOptions::get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) noexcept {
     return readOut<BOOL>(singleSignOn_, allow);
 }
 HRESULT STDMETHODCALLTYPE
-EnvironmentOptions::put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL allow) {
+EnvironmentOptions::put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL allow) noexcept {
     singleSignOn_ = allow != FALSE;
     return S_OK;
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::get_ExclusiveUserDataFolderAccess(BOOL* value) {
+HRESULT STDMETHODCALLTYPE
+EnvironmentOptions::get_ExclusiveUserDataFolderAccess(BOOL* value) noexcept {
     return readOut<BOOL>(exclusiveUserDataFolderAccess_, value);
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::put_ExclusiveUserDataFolderAccess(BOOL value) {
+HRESULT STDMETHODCALLTYPE
+EnvironmentOptions::put_ExclusiveUserDataFolderAccess(BOOL value) noexcept {
     exclusiveUserDataFolderAccess_ = value != FALSE;
     return S_OK;
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::get_IsCustomCrashReportingEnabled(BOOL* value) {
+HRESULT STDMETHODCALLTYPE
+EnvironmentOptions::get_IsCustomCrashReportingEnabled(BOOL* value) noexcept {
     return readOut<BOOL>(customCrashReporting_, value);
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::put_IsCustomCrashReportingEnabled(BOOL value) {
+HRESULT STDMETHODCALLTYPE
+EnvironmentOptions::put_IsCustomCrashReportingEnabled(BOOL value) noexcept {
     customCrashReporting_ = value != FALSE;
     return S_OK;
 }
-HRESULT STDMETHODCALLTYPE
-EnvironmentOptions::GetCustomSchemeRegistrations(UINT32* count, IUnknown*** registrations) {
+HRESULT STDMETHODCALLTYPE EnvironmentOptions::GetCustomSchemeRegistrations(
+    UINT32* count, IUnknown*** registrations) noexcept {
     if (count == nullptr || registrations == nullptr) {
         return E_POINTER;
     }
@@ -131,47 +139,49 @@ EnvironmentOptions::GetCustomSchemeRegistrations(UINT32* count, IUnknown*** regi
     return S_OK;
 }
 // The host registers no custom schemes: its schemes are routes under http.
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::SetCustomSchemeRegistrations(UINT32, IUnknown**) {
+HRESULT STDMETHODCALLTYPE EnvironmentOptions::SetCustomSchemeRegistrations(UINT32,
+                                                                           IUnknown**) noexcept {
     return E_NOTIMPL;
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::get_EnableTrackingPrevention(BOOL* value) {
+HRESULT STDMETHODCALLTYPE EnvironmentOptions::get_EnableTrackingPrevention(BOOL* value) noexcept {
     return readOut<BOOL>(trackingPrevention_, value);
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::put_EnableTrackingPrevention(BOOL value) {
+HRESULT STDMETHODCALLTYPE EnvironmentOptions::put_EnableTrackingPrevention(BOOL value) noexcept {
     trackingPrevention_ = value != FALSE;
     return S_OK;
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::get_AreBrowserExtensionsEnabled(BOOL* value) {
+HRESULT STDMETHODCALLTYPE
+EnvironmentOptions::get_AreBrowserExtensionsEnabled(BOOL* value) noexcept {
     return readOut<BOOL>(settings_.browserExtensionsEnabled, value);
 }
-HRESULT STDMETHODCALLTYPE EnvironmentOptions::put_AreBrowserExtensionsEnabled(BOOL value) {
+HRESULT STDMETHODCALLTYPE EnvironmentOptions::put_AreBrowserExtensionsEnabled(BOOL value) noexcept {
     settings_.browserExtensionsEnabled = value != FALSE;
     return S_OK;
 }
 HRESULT STDMETHODCALLTYPE
-EnvironmentOptions::get_ChannelSearchKind(COREWEBVIEW2_CHANNEL_SEARCH_KIND* value) {
+EnvironmentOptions::get_ChannelSearchKind(COREWEBVIEW2_CHANNEL_SEARCH_KIND* value) noexcept {
     return readOut(channelSearchKind_, value);
 }
 HRESULT STDMETHODCALLTYPE
-EnvironmentOptions::put_ChannelSearchKind(COREWEBVIEW2_CHANNEL_SEARCH_KIND value) {
+EnvironmentOptions::put_ChannelSearchKind(COREWEBVIEW2_CHANNEL_SEARCH_KIND value) noexcept {
     channelSearchKind_ = value;
     return S_OK;
 }
 HRESULT STDMETHODCALLTYPE
-EnvironmentOptions::get_ReleaseChannels(COREWEBVIEW2_RELEASE_CHANNELS* value) {
+EnvironmentOptions::get_ReleaseChannels(COREWEBVIEW2_RELEASE_CHANNELS* value) noexcept {
     return readOut(releaseChannels_, value);
 }
 HRESULT STDMETHODCALLTYPE
-EnvironmentOptions::put_ReleaseChannels(COREWEBVIEW2_RELEASE_CHANNELS value) {
+EnvironmentOptions::put_ReleaseChannels(COREWEBVIEW2_RELEASE_CHANNELS value) noexcept {
     releaseChannels_ = value;
     return S_OK;
 }
 HRESULT STDMETHODCALLTYPE
-EnvironmentOptions::get_ScrollBarStyle(COREWEBVIEW2_SCROLLBAR_STYLE* value) {
+EnvironmentOptions::get_ScrollBarStyle(COREWEBVIEW2_SCROLLBAR_STYLE* value) noexcept {
     return readOut(settings_.scrollBarStyle, value);
 }
 HRESULT STDMETHODCALLTYPE
-EnvironmentOptions::put_ScrollBarStyle(COREWEBVIEW2_SCROLLBAR_STYLE value) {
+EnvironmentOptions::put_ScrollBarStyle(COREWEBVIEW2_SCROLLBAR_STYLE value) noexcept {
     settings_.scrollBarStyle = value;
     return S_OK;
 }

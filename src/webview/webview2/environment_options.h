@@ -34,38 +34,44 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions,
   public:
     static ComPtr<ICoreWebView2EnvironmentOptions> make(EnvironmentSettings settings);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override;
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
+    ULONG STDMETHODCALLTYPE Release() noexcept override;
 
-    HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override;
-    HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override;
-    HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override;
-    HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR value) override;
-    HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override;
-    HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR value) override;
-    HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) override;
-    HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL allow) override;
-    HRESULT STDMETHODCALLTYPE get_ExclusiveUserDataFolderAccess(BOOL* value) override;
-    HRESULT STDMETHODCALLTYPE put_ExclusiveUserDataFolderAccess(BOOL value) override;
-    HRESULT STDMETHODCALLTYPE get_IsCustomCrashReportingEnabled(BOOL* value) override;
-    HRESULT STDMETHODCALLTYPE put_IsCustomCrashReportingEnabled(BOOL value) override;
-    HRESULT STDMETHODCALLTYPE GetCustomSchemeRegistrations(UINT32* count,
-                                                           IUnknown*** registrations) override;
-    HRESULT STDMETHODCALLTYPE SetCustomSchemeRegistrations(UINT32 count,
-                                                           IUnknown** registrations) override;
-    HRESULT STDMETHODCALLTYPE get_EnableTrackingPrevention(BOOL* value) override;
-    HRESULT STDMETHODCALLTYPE put_EnableTrackingPrevention(BOOL value) override;
-    HRESULT STDMETHODCALLTYPE get_AreBrowserExtensionsEnabled(BOOL* value) override;
-    HRESULT STDMETHODCALLTYPE put_AreBrowserExtensionsEnabled(BOOL value) override;
+    HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR value) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR value) noexcept override;
     HRESULT STDMETHODCALLTYPE
-    get_ChannelSearchKind(COREWEBVIEW2_CHANNEL_SEARCH_KIND* value) override;
+    get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) noexcept override;
     HRESULT STDMETHODCALLTYPE
-    put_ChannelSearchKind(COREWEBVIEW2_CHANNEL_SEARCH_KIND value) override;
-    HRESULT STDMETHODCALLTYPE get_ReleaseChannels(COREWEBVIEW2_RELEASE_CHANNELS* value) override;
-    HRESULT STDMETHODCALLTYPE put_ReleaseChannels(COREWEBVIEW2_RELEASE_CHANNELS value) override;
-    HRESULT STDMETHODCALLTYPE get_ScrollBarStyle(COREWEBVIEW2_SCROLLBAR_STYLE* value) override;
-    HRESULT STDMETHODCALLTYPE put_ScrollBarStyle(COREWEBVIEW2_SCROLLBAR_STYLE value) override;
+    put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL allow) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_ExclusiveUserDataFolderAccess(BOOL* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_ExclusiveUserDataFolderAccess(BOOL value) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_IsCustomCrashReportingEnabled(BOOL* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_IsCustomCrashReportingEnabled(BOOL value) noexcept override;
+    HRESULT STDMETHODCALLTYPE
+    GetCustomSchemeRegistrations(UINT32* count, IUnknown*** registrations) noexcept override;
+    HRESULT STDMETHODCALLTYPE
+    SetCustomSchemeRegistrations(UINT32 count, IUnknown** registrations) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_EnableTrackingPrevention(BOOL* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_EnableTrackingPrevention(BOOL value) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_AreBrowserExtensionsEnabled(BOOL* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_AreBrowserExtensionsEnabled(BOOL value) noexcept override;
+    HRESULT STDMETHODCALLTYPE
+    get_ChannelSearchKind(COREWEBVIEW2_CHANNEL_SEARCH_KIND* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE
+    put_ChannelSearchKind(COREWEBVIEW2_CHANNEL_SEARCH_KIND value) noexcept override;
+    HRESULT STDMETHODCALLTYPE
+    get_ReleaseChannels(COREWEBVIEW2_RELEASE_CHANNELS* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE
+    put_ReleaseChannels(COREWEBVIEW2_RELEASE_CHANNELS value) noexcept override;
+    HRESULT STDMETHODCALLTYPE
+    get_ScrollBarStyle(COREWEBVIEW2_SCROLLBAR_STYLE* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE
+    put_ScrollBarStyle(COREWEBVIEW2_SCROLLBAR_STYLE value) noexcept override;
 
   private:
     explicit EnvironmentOptions(EnvironmentSettings settings) : settings_(std::move(settings)) {}

@@ -3,9 +3,12 @@
 #include <ole2.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/fatal_handlers.h"
 #include "platform/win32/wide_text.h"
 
 namespace vimlo {
@@ -31,15 +34,39 @@ std::vector<std::string> droppedPaths(IDataObject* data) {
     return paths;
 }
 
-BOOL CALLBACK revokeAndRegister(HWND window, LPARAM target) {
-    RevokeDragDrop(window);
-    RegisterDragDrop(window, reinterpret_cast<IDropTarget*>(target));
+struct Windows {
+    std::vector<HWND> all;
+};
+
+BOOL CALLBACK collect(HWND window, LPARAM into) noexcept {
+    reinterpret_cast<Windows*>(into)->all.push_back(window);
     return TRUE;
 }
 
-BOOL CALLBACK revoke(HWND window, LPARAM) {
-    RevokeDragDrop(window);
-    return TRUE;
+// The root and every window below it.
+std::vector<HWND> windowsFrom(HWND root) {
+    Windows found{{root}};
+    EnumChildWindows(root, collect, reinterpret_cast<LPARAM>(&found));
+    return found.all;
+}
+
+// The engine's windows are not documented: some may belong to another process, whose drop
+// targets this process cannot replace.
+bool ownedByThisThread(HWND window) {
+    DWORD process = 0;
+    return GetWindowThreadProcessId(window, &process) == GetCurrentThreadId() &&
+           process == GetCurrentProcessId();
+}
+
+void reportNoTakeover(const char* why) {
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        std::fprintf(stderr,
+                     "web view: the engine's windows keep their own file drops (%s); pages see "
+                     "no drag events of the host\n",
+                     why);
+    }
 }
 
 } // namespace
@@ -48,7 +75,7 @@ ComPtr<IDropTarget> FileDropTarget::make(HWND area, Report report) {
     return ComPtr<IDropTarget>::adopt(new FileDropTarget(area, std::move(report)));
 }
 
-HRESULT STDMETHODCALLTYPE FileDropTarget::QueryInterface(REFIID iid, void** object) {
+HRESULT STDMETHODCALLTYPE FileDropTarget::QueryInterface(REFIID iid, void** object) noexcept {
     if (object == nullptr) {
         return E_POINTER;
     }
@@ -61,11 +88,11 @@ HRESULT STDMETHODCALLTYPE FileDropTarget::QueryInterface(REFIID iid, void** obje
     return E_NOINTERFACE;
 }
 
-ULONG STDMETHODCALLTYPE FileDropTarget::AddRef() {
+ULONG STDMETHODCALLTYPE FileDropTarget::AddRef() noexcept {
     return ++references_;
 }
 
-ULONG STDMETHODCALLTYPE FileDropTarget::Release() {
+ULONG STDMETHODCALLTYPE FileDropTarget::Release() noexcept {
     const ULONG left = --references_;
     if (left == 0) {
         delete this;
@@ -80,38 +107,72 @@ PhysicalPosition FileDropTarget::position(POINTL point) const {
 }
 
 HRESULT STDMETHODCALLTYPE FileDropTarget::DragEnter(IDataObject* data, DWORD, POINTL point,
-                                                    DWORD* effect) {
+                                                    DWORD* effect) noexcept try {
     *effect = DROPEFFECT_COPY;
     report_(FileDrag::Enter, droppedPaths(data), position(point));
     return S_OK;
+} catch (...) {
+    failOnCaughtException();
 }
 
-HRESULT STDMETHODCALLTYPE FileDropTarget::DragOver(DWORD, POINTL point, DWORD* effect) {
+HRESULT STDMETHODCALLTYPE FileDropTarget::DragOver(DWORD, POINTL point, DWORD* effect) noexcept
+    try {
     *effect = DROPEFFECT_COPY;
     report_(FileDrag::Over, {}, position(point));
     return S_OK;
+} catch (...) {
+    failOnCaughtException();
 }
 
-HRESULT STDMETHODCALLTYPE FileDropTarget::DragLeave() {
+HRESULT STDMETHODCALLTYPE FileDropTarget::DragLeave() noexcept try {
     report_(FileDrag::Leave, {}, {});
     return S_OK;
+} catch (...) {
+    failOnCaughtException();
 }
 
 HRESULT STDMETHODCALLTYPE FileDropTarget::Drop(IDataObject* data, DWORD, POINTL point,
-                                               DWORD* effect) {
+                                               DWORD* effect) noexcept try {
     *effect = DROPEFFECT_COPY;
     report_(FileDrag::Drop, droppedPaths(data), position(point));
     return S_OK;
+} catch (...) {
+    failOnCaughtException();
 }
 
-void takeOverDrops(HWND root, IDropTarget* target) {
-    revokeAndRegister(root, reinterpret_cast<LPARAM>(target));
-    EnumChildWindows(root, revokeAndRegister, reinterpret_cast<LPARAM>(target));
+bool takeOverDrops(HWND root, IDropTarget* target) {
+    const std::vector<HWND> windows = windowsFrom(root);
+    if (!std::ranges::all_of(windows, ownedByThisThread)) {
+        reportNoTakeover("a window of the engine belongs to another thread or process");
+        return false;
+    }
+    std::vector<HWND> taken;
+    for (HWND window : windows) {
+        const HRESULT revoked = RevokeDragDrop(window);
+        if (FAILED(revoked) && revoked != DRAGDROP_E_NOTREGISTERED) {
+            break;
+        }
+        if (FAILED(RegisterDragDrop(window, target))) {
+            break;
+        }
+        taken.push_back(window);
+    }
+    if (taken.size() == windows.size()) {
+        return true;
+    }
+    // Never half a takeover: ours go again. The windows already taken lost the engine's
+    // targets, which the system does not hand back.
+    for (HWND window : taken) {
+        RevokeDragDrop(window);
+    }
+    reportNoTakeover("a window refused the host's drop target");
+    return false;
 }
 
 void releaseDrops(HWND root) {
-    revoke(root, 0);
-    EnumChildWindows(root, revoke, 0);
+    for (HWND window : windowsFrom(root)) {
+        RevokeDragDrop(window);
+    }
 }
 
 } // namespace vimlo

@@ -28,15 +28,15 @@ class FileDropTarget final : public IDropTarget {
 
     static ComPtr<IDropTarget> make(HWND area, Report report);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override;
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
+    ULONG STDMETHODCALLTYPE Release() noexcept override;
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
-                                        DWORD* effect) override;
-    HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
-    HRESULT STDMETHODCALLTYPE DragLeave() override;
+                                        DWORD* effect) noexcept override;
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) noexcept override;
+    HRESULT STDMETHODCALLTYPE DragLeave() noexcept override;
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point,
-                                   DWORD* effect) override;
+                                   DWORD* effect) noexcept override;
 
   private:
     FileDropTarget(HWND area, Report report) : area_(area), report_(std::move(report)) {}
@@ -51,8 +51,9 @@ class FileDropTarget final : public IDropTarget {
 #pragma GCC diagnostic pop
 
 // Puts `target` in place of the drop targets of `root` and of every window below it, which
-// include the engine's own.
-void takeOverDrops(HWND root, IDropTarget* target);
+// include the engine's own; all or none. False, said once on standard error, when they
+// stay as they were.
+bool takeOverDrops(HWND root, IDropTarget* target);
 // Takes the drop targets off `root` and the windows below it.
 void releaseDrops(HWND root);
 

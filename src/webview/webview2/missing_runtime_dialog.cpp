@@ -13,7 +13,8 @@ namespace {
 
 using TaskDialogIndirectFunction = HRESULT WINAPI(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
 
-HRESULT CALLBACK onDialogNotification(HWND, UINT notification, WPARAM, LPARAM lParam, LONG_PTR) {
+HRESULT CALLBACK onDialogNotification(HWND, UINT notification, WPARAM, LPARAM lParam,
+                                      LONG_PTR) noexcept {
     if (notification == TDN_HYPERLINK_CLICKED) {
         // No verb: the default one of the address's handler, which need not be "open".
         ShellExecuteW(nullptr, nullptr, reinterpret_cast<const wchar_t*>(lParam), nullptr, nullptr,

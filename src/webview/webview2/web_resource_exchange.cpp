@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "access/media_type.h"
 #include "http/header_text.h"
 #include "platform/win32/com_ptr.h"
 #include "platform/win32/wide_text.h"
@@ -13,14 +14,18 @@
 namespace vimlo {
 namespace {
 
-// The request's whole body; reading stops once there is more than `limit`.
-BodyRead readContent(ICoreWebView2WebResourceRequest* request, std::size_t limit) {
+// The request's whole body; reading stops once there is more than `limit`. A body the
+// headers announce but the engine withheld is unreadable, never an empty call.
+BodyRead readContent(ICoreWebView2WebResourceRequest* request, bool bodySent, std::size_t limit) {
     ComPtr<IStream> stream;
     if (FAILED(request->get_Content(stream.put()))) {
         return {BodyRead::Status::Unreadable, {}};
     }
     BodyRead read;
     if (!stream) {
+        if (bodySent) {
+            return {BodyRead::Status::Unreadable, {}};
+        }
         return read; // no body at all
     }
     char buffer[65536];
@@ -67,6 +72,21 @@ HeaderList readHeaders(ICoreWebView2HttpRequestHeaders* headers) {
 
 } // namespace
 
+bool headersTellOfABody(const HeaderList& headers) {
+    if (const auto length = findHeader(headers, "Content-Length")) {
+        const std::string_view digits = *length;
+        const bool number = !digits.empty() && std::ranges::all_of(digits, [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        // Anything but a plain 0 says there is something.
+        if (!number || digits.find_first_not_of('0') != std::string_view::npos) {
+            return true;
+        }
+    }
+    const auto type = findHeader(headers, "Content-Type");
+    return type && mediaTypeEssence(*type) == "application/json";
+}
+
 std::string takeEngineText(HRESULT result, LPWSTR text) {
     std::string taken = SUCCEEDED(result) && text != nullptr ? narrow(text) : std::string();
     CoTaskMemFree(text);
@@ -89,8 +109,10 @@ HttpRequest readWebResourceRequest(ICoreWebView2WebResourceRequest* request) {
         read.headers = readHeaders(headers.get());
     }
     // Read only for a call that runs, as on the other engine.
-    read.body = RequestBody([held = ComPtr<ICoreWebView2WebResourceRequest>::share(request)](
-                                std::size_t limit) { return readContent(held.get(), limit); });
+    read.body = RequestBody([held = ComPtr<ICoreWebView2WebResourceRequest>::share(request),
+                             sent = headersTellOfABody(read.headers)](std::size_t limit) {
+        return readContent(held.get(), sent, limit);
+    });
     return read;
 }
 

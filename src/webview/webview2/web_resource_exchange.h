@@ -11,6 +11,10 @@ namespace vimlo {
 // the call fails.
 std::string takeEngineText(HRESULT result, LPWSTR text);
 
+// True when the headers say the request carries a body: a Content-Length above 0, or a
+// JSON content type. The engine may hand such a request over without its body.
+bool headersTellOfABody(const HeaderList& headers);
+
 // The engine's request as the host's request: method, address as the engine gives it,
 // headers in the engine's order, and the whole body.
 HttpRequest readWebResourceRequest(ICoreWebView2WebResourceRequest* request);

@@ -1,5 +1,6 @@
 #include "webview/webview2/webview2_parent_window.h"
 
+#include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/window_class.h"
 
@@ -44,7 +45,7 @@ void Webview2ParentWindow::destroy() {
 }
 
 LRESULT CALLBACK Webview2ParentWindow::procedure(HWND window, UINT message, WPARAM wParam,
-                                                 LPARAM lParam) {
+                                                 LPARAM lParam) noexcept try {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<Webview2ParentWindow*>(
             reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -58,6 +59,8 @@ LRESULT CALLBACK Webview2ParentWindow::procedure(HWND window, UINT message, WPAR
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     }
     return DefWindowProcW(window, message, wParam, lParam);
+} catch (...) {
+    failOnCaughtException();
 }
 
 } // namespace vimlo

@@ -27,7 +27,8 @@ class Webview2ParentWindow {
     void destroy();
 
   private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam,
+                                      LPARAM lParam) noexcept;
 
     HWND window_ = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "webview/webview2/webview2_webview.h"
 
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
 #include "content/foreign_origin_form.h"
 #include "content/scheme_routing.h"
+#include "platform/fail_fast.h"
 #include "platform/win32/wide_text.h"
 #include "webview/webview2/callback_handler.h"
 #include "webview/webview2/engine_settings.h"
@@ -28,6 +30,22 @@ bool cancelForeignOriginForm(ICoreWebView2NavigationStartingEventArgs* args,
     const HRESULT result = args->get_Uri(&uri);
     return isForeignFormOfHostOrigin(takeEngineText(result, uri), origin) &&
            SUCCEEDED(args->put_Cancel(TRUE));
+}
+
+[[noreturn]] void failEngine(const std::string& why) {
+    failFast("error while running Zorvel Vimlo: " + why);
+}
+
+// Older runtimes filter only the main frame and its same-origin frames; said once a run.
+void reportNarrowRequestFilter() {
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        std::fputs("web view: the WebView2 runtime is too old to filter the requests of every "
+                   "frame and worker; those of cross-origin frames and workers reach the "
+                   "network\n",
+                   stderr);
+    }
 }
 
 } // namespace
@@ -57,6 +75,9 @@ Webview2Webview::create(std::unique_ptr<PageHost> host, MainThread& mainThread,
                         const WindowSettings& settings, Theme theme, Webview2Callbacks callbacks) {
     std::unique_ptr<Webview2Webview> webview(
         new Webview2Webview(std::move(host), mainThread, environment, std::move(callbacks)));
+    webview->parent_ = parent;
+    webview->settings_ = settings;
+    webview->theme_ = theme;
     if (std::string error = webview->make(parent, settings, theme); !error.empty()) {
         return Failure{std::move(error)};
     }
@@ -260,6 +281,12 @@ std::string Webview2Webview::installHandlers() {
                                                    &Webview2Webview::onFrameNavigationStarting)
                                                    .get(),
                                                &token)},
+        {"ProcessFailed",
+         webview_->add_ProcessFailed(
+             bind<ICoreWebView2ProcessFailedEventHandler>(
+                 IID_ICoreWebView2ProcessFailedEventHandler, &Webview2Webview::onProcessFailed)
+                 .get(),
+             &token)},
         {"NewWindowRequested",
          webview_->add_NewWindowRequested(
              bind<ICoreWebView2NewWindowRequestedEventHandler>(
@@ -278,6 +305,9 @@ std::string Webview2Webview::installHandlers() {
 
 std::string Webview2Webview::installRequestRouting() {
     const auto withSourceKinds = webview_.query<ICoreWebView2_22>(IID_ICoreWebView2_22);
+    if (!withSourceKinds) {
+        reportNarrowRequestFilter();
+    }
     for (const std::string_view scheme : hostSchemeNames) {
         const std::wstring pattern = widen(requestFilterPattern(host_->origin(), scheme));
         const HRESULT result =
@@ -347,7 +377,9 @@ void Webview2Webview::installDropHandling() {
                 (*self)->host_->fileDrag(drag, paths, at);
             }
         });
-    takeOverDrops(hostWindow_.handle(), dropTarget_.get());
+    if (!takeOverDrops(hostWindow_.handle(), dropTarget_.get())) {
+        dropTarget_ = {}; // the engine keeps its own drops
+    }
 }
 
 PhysicalPosition Webview2Webview::position() const {
@@ -371,24 +403,25 @@ PhysicalSize Webview2Webview::size() const {
 }
 
 void Webview2Webview::evaluateScript(const std::string& script, std::function<void()> ran) {
-    if (!alive_ || !webview_) {
+    // Every script the host runs is for the document shown: while a navigation is under way
+    // the engine would run it in the next one.
+    if (!alive_ || !webview_ || navigating_) {
         if (ran) {
             ran();
         }
         return;
     }
-    if (!ran) {
-        // No completion handler: the result is never read.
-        webview_->ExecuteScript(widen(script).c_str(), nullptr);
-        return;
-    }
+    // Always a completion handler, even when the result is not read: the runtime does not
+    // promise to take a call without one.
     const ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> completed =
         CallbackHandler<ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>::make(
             IID_ICoreWebView2ExecuteScriptCompletedHandler, [ran](HRESULT, LPCWSTR) {
-                ran();
+                if (ran) {
+                    ran();
+                }
                 return S_OK;
             });
-    if (FAILED(webview_->ExecuteScript(widen(script).c_str(), completed.get()))) {
+    if (FAILED(webview_->ExecuteScript(widen(script).c_str(), completed.get())) && ran) {
         ran();
     }
 }
@@ -514,6 +547,7 @@ void Webview2Webview::onTitleChanged(ICoreWebView2*, IUnknown*) {
 void Webview2Webview::onNavigationStarting(ICoreWebView2*,
                                            ICoreWebView2NavigationStartingEventArgs* args) {
     if (!cancelForeignOriginForm(args, host_->origin())) {
+        navigating_ = true;
         host_->navigationStarted();
     }
 }
@@ -524,6 +558,7 @@ void Webview2Webview::onFrameNavigationStarting(ICoreWebView2*,
 }
 
 void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
+    navigating_ = false;
     LPWSTR source = nullptr;
     const HRESULT read = webview_->get_Source(&source);
     host_->documentCommitted(takeEngineText(read, source));
@@ -531,9 +566,13 @@ void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadi
 
 void Webview2Webview::onNavigationCompleted(ICoreWebView2*,
                                             ICoreWebView2NavigationCompletedEventArgs*) {
+    // A navigation that ended without a new document (failed, a download) leaves the page.
+    navigating_ = false;
     // The engine may have made new child windows for the page: they get our drop target too.
     if (dropTarget_ && alive_) {
-        takeOverDrops(hostWindow_.handle(), dropTarget_.get());
+        if (!takeOverDrops(hostWindow_.handle(), dropTarget_.get())) {
+            dropTarget_ = {};
+        }
     }
 }
 
@@ -579,6 +618,78 @@ void Webview2Webview::onAcceleratorKey(ICoreWebView2Controller*,
     key.lParam = lParam;
     if (callbacks_.shortcutKey(key)) {
         event->put_Handled(TRUE);
+    }
+}
+
+} // namespace vimlo
+
+namespace vimlo {
+
+void Webview2Webview::onProcessFailed(ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* event) {
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+    if (event == nullptr || FAILED(event->get_ProcessFailedKind(&kind)) ||
+        (kind != COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED &&
+         kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)) {
+        return; // other processes: the engine makes them again itself
+    }
+    // Not inside the engine's own event: the web view may be made again.
+    mainThread_.post([self = self_, kind] {
+        if (*self != nullptr) {
+            (*self)->recover(kind);
+        }
+    });
+}
+
+void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+    if (!alive_) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    while (!processExits_.empty() && now - processExits_.front() > processExitWindow) {
+        processExits_.pop_front();
+    }
+    if (processExits_.size() >= processExitsTolerated) {
+        failEngine(
+            "the web view's engine keeps failing: " + std::to_string(processExitsTolerated + 1) +
+            " process exits within " + std::to_string(processExitWindow.count()) + " seconds");
+    }
+    processExits_.push_back(now);
+    if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED && webview_ &&
+        SUCCEEDED(webview_->Reload())) {
+        return; // the engine shows an error page until the page loads again
+    }
+    remake();
+}
+
+// The browser process is gone and every controller with it: the same window gets a new
+// environment, controller and web view, with the same settings, scripts and filters, at
+// the window's first address.
+void Webview2Webview::remake() {
+    navigating_ = false;
+    host_->navigationStarted();
+    // Handlers of the engine that went find nothing to call.
+    *self_ = nullptr;
+    self_ = std::make_shared<Webview2Webview*>(this);
+    if (dropTarget_) {
+        releaseDrops(hostWindow_.handle());
+        dropTarget_ = {};
+    }
+    webview_ = {};
+    controller_ = {};
+    hostWindow_.destroy();
+    if (!callbacks_.renewEnvironment) {
+        failEngine("the web view's browser process ended");
+    }
+    Result<ComPtr<ICoreWebView2Environment>> fresh = callbacks_.renewEnvironment();
+    if (!fresh) {
+        failEngine("the web view's browser process ended and could not be started again: " +
+                   fresh.error());
+    }
+    environment_ = std::move(fresh).value();
+    if (std::string error = make(parent_, settings_, theme_); !error.empty()) {
+        failEngine("the web view's browser process ended and the web view could not be made "
+                   "again: " +
+                   error);
     }
 }
 

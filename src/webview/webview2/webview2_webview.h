@@ -4,6 +4,8 @@
 
 #include <ole2.h>
 
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "ports/webview.h"
 #include "shell/page_host.h"
 #include "webview/webview2/webview2_abi.h"
+#include "webview/webview2/webview2_environment.h"
 #include "webview/webview2/webview2_parent_window.h"
 
 namespace vimlo {
@@ -28,6 +31,8 @@ struct Webview2Callbacks {
     std::function<void()> blurred;
     // A key the page did not take first: true when it was one of the window's shortcuts.
     std::function<bool(MSG& key)> shortcutKey;
+    // A new environment for the window's profile, once the engine's browser process is gone.
+    std::function<Result<ComPtr<ICoreWebView2Environment>>()> renewEnvironment;
 };
 
 // One request of the engine waiting for the host's answer.
@@ -45,6 +50,10 @@ struct EngineRequest {
 // its page host. Made and used on the main thread only.
 class Webview2Webview final : public Webview {
   public:
+    // A crash loop ends in the fatal path: this many process exits within the window below.
+    static constexpr std::size_t processExitsTolerated = 2;
+    static constexpr std::chrono::seconds processExitWindow{60};
+
     // Makes the web view inside `parent` and navigates to the window's first address.
     static Result<std::unique_ptr<Webview2Webview>>
     create(std::unique_ptr<PageHost> host, MainThread& mainThread,
@@ -80,6 +89,9 @@ class Webview2Webview final : public Webview {
     std::string addDocumentScript(const std::string& script);
     std::string navigate(const std::string& address);
     void installDropHandling();
+    // After an engine process exit: the page again, or the whole engine again.
+    void recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+    void remake();
 
     // A handler object whose Invoke calls `method` while this web view lives.
     template <typename Interface, typename... Args>
@@ -98,6 +110,7 @@ class Webview2Webview final : public Webview {
     void onGotFocus(ICoreWebView2Controller*, IUnknown*);
     void onLostFocus(ICoreWebView2Controller*, IUnknown*);
     void onAcceleratorKey(ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs*);
+    void onProcessFailed(ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* event);
 
     std::unique_ptr<PageHost> host_;
     MainThread& mainThread_;
@@ -107,6 +120,14 @@ class Webview2Webview final : public Webview {
     ComPtr<ICoreWebView2Controller> controller_;
     ComPtr<ICoreWebView2> webview_;
     ComPtr<IDropTarget> dropTarget_;
+    // What the web view was made from, to make it again after the engine's browser exit.
+    HWND parent_ = nullptr;
+    WindowSettings settings_;
+    Theme theme_ = Theme::Light;
+    std::deque<std::chrono::steady_clock::time_point> processExits_;
+    // From the main frame's NavigationStarting to its ContentLoading or NavigationCompleted:
+    // a script sent now would run in the next document, not in the one it was made for.
+    bool navigating_ = false;
     bool alive_ = true;
     // Cleared when the web view goes, so that late engine callbacks find nothing to call.
     std::shared_ptr<Webview2Webview*> self_ = std::make_shared<Webview2Webview*>(this);

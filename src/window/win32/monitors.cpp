@@ -20,7 +20,7 @@ struct Enumeration {
     MonitorList list;
 };
 
-BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) noexcept {
     auto& enumeration = *reinterpret_cast<Enumeration*>(data);
     MONITORINFO info{};
     info.cbSize = sizeof(info);

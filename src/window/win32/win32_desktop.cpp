@@ -17,7 +17,7 @@ struct Enumeration {
     std::optional<std::size_t> primary;
 };
 
-BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) noexcept {
     auto& enumeration = *reinterpret_cast<Enumeration*>(data);
     MONITORINFOEXW info{};
     info.cbSize = sizeof(info);

@@ -1,6 +1,7 @@
 #include "window/win32/win32_event_loop.h"
 
 #include "platform/fail_fast.h"
+#include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
 
 namespace vimlo {
@@ -96,7 +97,7 @@ void Win32EventLoop::runQueuedTasks() {
 }
 
 LRESULT CALLBACK Win32EventLoop::procedure(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
+                                           LPARAM lParam) noexcept try {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA,
@@ -114,6 +115,8 @@ LRESULT CALLBACK Win32EventLoop::procedure(HWND window, UINT message, WPARAM wPa
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+} catch (...) {
+    failOnCaughtException();
 }
 
 } // namespace vimlo

@@ -28,7 +28,8 @@ class Win32EventLoop final : public EventLoop {
     void postAfter(std::chrono::milliseconds delay, std::function<void()> task) override;
 
   private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam,
+                                      LPARAM lParam) noexcept;
     void runQueuedTasks();
     void runTimedTask(UINT_PTR timer);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_class.h"
@@ -127,7 +128,8 @@ double Win32Window::scaleFactor() const {
                : monitorScaleFactor(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST));
 }
 
-LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam,
+                                        LPARAM lParam) noexcept try {
     if (message == WM_NCCREATE) {
         auto* self =
             static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -144,6 +146,8 @@ LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam
         return DefWindowProcW(window, message, wParam, lParam);
     }
     return self->onMessage(message, wParam, lParam);
+} catch (...) {
+    failOnCaughtException();
 }
 
 LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {

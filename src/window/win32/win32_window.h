@@ -61,7 +61,8 @@ class Win32Window {
   private:
     Win32Window(const WindowSettings& settings, Win32WindowCallbacks callbacks);
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam,
+                                      LPARAM lParam) noexcept;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void limitTrackSize(MINMAXINFO& limits) const;
     void followSystemTheme();

@@ -260,20 +260,30 @@ HRESULT STDMETHODCALLTYPE Controller::close(void* face) {
         return refused;
     }
     record("controller Close");
-    controller->closed_ = true;
-    for (EventList* list :
-         {&controller->moveFocusRequested_, &controller->gotFocus_, &controller->lostFocus_,
-          &controller->acceleratorKeyPressed_, &controller->zoomFactorChanged_}) {
+    controller->shutDown();
+    return S_OK;
+}
+
+void Controller::closeWithBrowser() {
+    if (!closed_) {
+        record("controller closed: the browser process ended");
+        shutDown();
+    }
+}
+
+void Controller::shutDown() {
+    closed_ = true;
+    for (EventList* list : {&moveFocusRequested_, &gotFocus_, &lostFocus_, &acceleratorKeyPressed_,
+                            &zoomFactorChanged_}) {
         list->clear();
     }
-    controller->webview_->close();
-    if (controller->view_ != nullptr) {
-        SetWindowLongPtrW(controller->view_, GWLP_USERDATA, 0);
-        DropTarget::withdrawFrom(controller->view_);
-        DestroyWindow(controller->view_);
-        controller->view_ = nullptr;
+    webview_->close();
+    if (view_ != nullptr) {
+        SetWindowLongPtrW(view_, GWLP_USERDATA, 0);
+        DropTarget::withdrawFrom(view_);
+        DestroyWindow(view_);
+        view_ = nullptr;
     }
-    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE Controller::getCoreWebView2(void* face, void** webview) {

@@ -7,15 +7,29 @@
 #include "webview.h"
 
 namespace vimlo::stand_in {
+namespace {
+
+// Counts the browser processes: an environment works only with the one it started.
+int browserProcesses = 0;
+
+} // namespace
 
 Environment::Environment(std::string userDataFolder)
     : ComObject("Environment", vtable(), offeredVersions("environment", environmentChain)),
-      userDataFolder_(std::move(userDataFolder)) {}
+      userDataFolder_(std::move(userDataFolder)), browserProcess_(browserProcesses) {}
+
+void Environment::browserProcessEnded() {
+    ++browserProcesses;
+}
 
 void Environment::completeController(HWND parent, bool inPrivate, void* handler) {
     addRef();
     postToUi([this, parent, inPrivate, completion = HostObject(handler)] {
-        if (environmentValue(L"VIMLO_STAND_IN_RUNTIME") == L"refuse-controller") {
+        if (browserProcess_ != browserProcesses) {
+            record("controller refused: the environment's browser process has ended");
+            completion.call(3, HRESULT_FROM_WIN32(ERROR_INVALID_STATE),
+                            static_cast<void*>(nullptr));
+        } else if (environmentValue(L"VIMLO_STAND_IN_RUNTIME") == L"refuse-controller") {
             record("controller refused: E_ABORT");
             completion.call(3, E_ABORT, static_cast<void*>(nullptr));
         } else if (!IsWindow(parent)) {

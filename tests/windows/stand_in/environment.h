@@ -14,6 +14,9 @@ class Environment final : public ComObject {
     static constexpr const char* interfaceName = "ICoreWebView2Environment";
     explicit Environment(std::string userDataFolder);
 
+    // The browser process of every environment made so far ended: they make no controller.
+    static void browserProcessEnded();
+
   private:
     static HRESULT STDMETHODCALLTYPE createController(void* face, HWND parent, void* handler);
     static HRESULT STDMETHODCALLTYPE createResponse(void* face, void* content, int status,
@@ -35,6 +38,7 @@ class Environment final : public ComObject {
     EventList& event(std::size_t addSlot);
 
     std::string userDataFolder_;
+    int browserProcess_;
     EventList newBrowserVersionAvailable_{"NewBrowserVersionAvailable"};
     EventList browserProcessExited_{"BrowserProcessExited"};
     EventList processInfosChanged_{"ProcessInfosChanged"};

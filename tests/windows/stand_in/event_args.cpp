@@ -101,6 +101,19 @@ const Slot* ContentLoadingArgs::vtable() {
     return table.slots();
 }
 
+ProcessFailedArgs::ProcessFailedArgs(int kind)
+    : ComObject("ProcessFailedArgs", vtable(), processFailedArgsChain), kind_(kind) {}
+
+HRESULT STDMETHODCALLTYPE ProcessFailedArgs::getProcessFailedKind(void* face, int* kind) {
+    *kind = self<ProcessFailedArgs>(face)->kind_;
+    return S_OK;
+}
+
+const Slot* ProcessFailedArgs::vtable() {
+    static const auto table = Vtable<ProcessFailedArgs, 4>().set(3, &getProcessFailedKind);
+    return table.slots();
+}
+
 NavigationCompletedArgs::NavigationCompletedArgs(UINT64 navigationId)
     : ComObject("NavigationCompletedArgs", vtable(), navigationCompletedArgsChain),
       navigationId_(navigationId) {}

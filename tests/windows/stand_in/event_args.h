@@ -49,6 +49,19 @@ class ContentLoadingArgs final : public ComObject {
     UINT64 navigationId_;
 };
 
+// Which of the engine's processes ended: 0 the browser process, 1 the page's render process.
+class ProcessFailedArgs final : public ComObject {
+  public:
+    static constexpr const char* interfaceName = "ICoreWebView2ProcessFailedEventArgs";
+    explicit ProcessFailedArgs(int kind);
+
+  private:
+    static HRESULT STDMETHODCALLTYPE getProcessFailedKind(void* face, int* kind);
+    static const Slot* vtable();
+
+    int kind_;
+};
+
 class NavigationCompletedArgs final : public ComObject {
   public:
     static constexpr const char* interfaceName = "ICoreWebView2NavigationCompletedEventArgs";

@@ -157,6 +157,10 @@ inline constexpr InterfaceChain<1> contentLoadingArgsChain{{
     {interfaceId("0c8a1275-9b6b-4901-87ad-70df25bafa6e"), "ICoreWebView2ContentLoadingEventArgs"},
 }};
 
+inline constexpr InterfaceChain<1> processFailedArgsChain{{
+    {interfaceId("8155a9a4-1474-4a86-8cae-151b0fa6b8ca"), "ICoreWebView2ProcessFailedEventArgs"},
+}};
+
 inline constexpr InterfaceChain<1> acceleratorKeyArgsChain{{
     {interfaceId("9f760f8a-fb79-42be-9990-7b56900fa9c7"),
      "ICoreWebView2AcceleratorKeyPressedEventArgs"},

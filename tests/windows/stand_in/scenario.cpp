@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controller.h"
+#include "environment.h"
 #include "log.h"
 #include "ui_thread.h"
 #include "web_resource.h"
@@ -44,6 +45,47 @@ std::vector<std::string> fields(std::string_view text) {
     return parts;
 }
 
+// What a page's fetch asks before a cross-origin call its headers make non-simple.
+HeaderList preflightHeaders(const std::string& method, const HeaderList& headers) {
+    HeaderList asked;
+    std::vector<std::string> names;
+    for (const auto& [name, value] : headers) {
+        std::string lower = name;
+        std::ranges::transform(lower, lower.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower == "origin") {
+            asked.emplace_back(name, value);
+        } else {
+            names.push_back(lower);
+        }
+    }
+    std::ranges::sort(names);
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : ",") + name;
+    }
+    asked.emplace_back("Access-Control-Request-Method", method);
+    asked.emplace_back("Access-Control-Request-Headers", list);
+    return asked;
+}
+
+RequestSource requestSource(const std::string& name) {
+    constexpr std::pair<std::string_view, RequestSource> sources[] = {
+        {"main-frame", RequestSource::MainFrame},
+        {"same-origin-frame", RequestSource::SameOriginFrame},
+        {"cross-origin-frame", RequestSource::CrossOriginFrame},
+        {"shared-worker", RequestSource::SharedWorker},
+        {"service-worker", RequestSource::ServiceWorker},
+    };
+    for (const auto& [known, source] : sources) {
+        if (name == known) {
+            return source;
+        }
+    }
+    record("scenario: unknown request source " + name);
+    return RequestSource::MainFrame;
+}
+
 void raiseRequest(const std::string& arguments) {
     const std::vector<std::string> parts = fields(arguments);
     const std::size_t space = parts[0].find(' ');
@@ -53,6 +95,8 @@ void raiseRequest(const std::string& arguments) {
     std::string body;
     ContentMode contentMode = ContentMode::Stream;
     int context = method == "GET" ? documentContext : fetchContext;
+    RequestSource source = RequestSource::MainFrame;
+    bool preflight = false;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         if (parts[i].starts_with("body ")) {
             body = parts[i].substr(5);
@@ -60,6 +104,13 @@ void raiseRequest(const std::string& arguments) {
             contentMode = ContentMode::Unreadable;
         } else if (parts[i] == "content withheld") {
             contentMode = ContentMode::Withheld;
+        } else if (parts[i] == "content missing") {
+            contentMode = ContentMode::Missing;
+        } else if (parts[i] == "preflight") {
+            preflight = true;
+        } else if (parts[i].starts_with("from ")) {
+            std::string name = parts[i].substr(5);
+            runOnUi([&] { source = requestSource(name); });
         } else if (parts[i].starts_with("context ")) {
             context = std::stoi(parts[i].substr(8));
         } else {
@@ -69,8 +120,12 @@ void raiseRequest(const std::string& arguments) {
     }
     runOnUi([&] {
         if (WebView* webview = currentWebView()) {
+            if (preflight) {
+                webview->raiseRequest("OPTIONS", uri, preflightHeaders(method, headers), {},
+                                      ContentMode::Stream, fetchContext, source);
+            }
             webview->raiseRequest(method, uri, std::move(headers), std::move(body), contentMode,
-                                  context);
+                                  context, source);
         }
     });
 }
@@ -152,6 +207,34 @@ void play(const std::wstring& path, const std::string& step) {
         runOnUi([&] {
             if (WebView* webview = currentWebView()) {
                 webview->raiseNavigation(arguments);
+            }
+        });
+    } else if (command == "navigation-start") {
+        runOnUi([&] {
+            if (WebView* webview = currentWebView()) {
+                webview->startNavigation(arguments);
+            }
+        });
+    } else if (command == "navigation-commit") {
+        runOnUi([&] {
+            if (WebView* webview = currentWebView()) {
+                webview->commitNavigation();
+            }
+        });
+    } else if (command == "process-failed") {
+        runOnUi([&] {
+            WebView* webview = currentWebView();
+            if (arguments != "render" && arguments != "browser") {
+                record("scenario: a process-failed step names render or browser");
+            } else if (webview != nullptr && arguments == "render") {
+                webview->raiseProcessFailed(1);
+            } else if (webview != nullptr) {
+                // The browser process takes every controller and environment with it.
+                webview->raiseProcessFailed(0);
+                Environment::browserProcessEnded();
+                if (Controller* controller = currentController()) {
+                    controller->closeWithBrowser();
+                }
             }
         });
     } else if (command == "frame-navigate") {

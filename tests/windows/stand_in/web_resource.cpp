@@ -140,6 +140,8 @@ HRESULT STDMETHODCALLTYPE ResourceRequest::getContent(void* face, void** stream)
     switch (request->contentMode_) {
     case ContentMode::Withheld:
         return E_FAIL;
+    case ContentMode::Missing:
+        return S_OK;
     case ContentMode::Unreadable:
         *stream = new FailingStream;
         return S_OK;

@@ -8,8 +8,19 @@
 namespace vimlo::stand_in {
 
 // How the engine hands over a request's body: as a stream of it, as a stream that fails
-// when read, or not at all (get_Content fails).
-enum class ContentMode { Stream, Unreadable, Withheld };
+// when read, not at all (get_Content fails), or as no stream while the headers still tell
+// of one (reported of cross-origin calls after their preflight).
+enum class ContentMode { Stream, Unreadable, Withheld, Missing };
+
+// Where a request comes from. The old filter sees only the main frame and frames of its
+// origin; a filter with source kinds sees the kinds it names.
+enum class RequestSource {
+    MainFrame,
+    SameOriginFrame,
+    CrossOriginFrame,
+    SharedWorker,
+    ServiceWorker
+};
 
 // A request the engine raises: address, method, headers and body.
 class ResourceRequest final : public ComObject {

@@ -1,6 +1,7 @@
 #include "webview.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "event_args.h"
 #include "scenario.h"
@@ -36,6 +37,7 @@ constexpr std::pair<std::size_t, const char*> eventSlots[] = {
 };
 
 constexpr std::size_t navigationStarting = 7;
+constexpr std::size_t processFailed = 25;
 constexpr std::size_t contentLoading = 9;
 constexpr std::size_t navigationCompleted = 15;
 constexpr std::size_t frameNavigationStarting = 17;
@@ -45,6 +47,9 @@ constexpr std::size_t documentTitleChanged = 46;
 constexpr std::size_t fullScreenChanged = 52;
 constexpr std::size_t webResourceRequested = 55;
 constexpr std::size_t windowCloseRequested = 59;
+
+// What the filter without source kinds covers: the main frame and frames of its origin.
+constexpr UINT32 oldFilterKinds = 0;
 
 // Filter patterns: "*" stands for any run of characters.
 bool wildcardMatch(std::string_view pattern, std::string_view text) {
@@ -120,10 +125,20 @@ HRESULT WebView::refuseWhenClosed(const char* call) const {
     return S_OK;
 }
 
-bool WebView::filtered(const std::string& uri, int context) const {
+bool WebView::filtered(const std::string& uri, int context, RequestSource source) const {
+    const UINT32 kind = source == RequestSource::SharedWorker    ? 2
+                        : source == RequestSource::ServiceWorker ? 4
+                                                                 : 1;
     for (const Filter& filter : filters_) {
-        if ((filter.context == 0 || filter.context == context) &&
-            wildcardMatch(filter.pattern, uri)) {
+        if ((filter.context != 0 && filter.context != context) ||
+            !wildcardMatch(filter.pattern, uri)) {
+            continue;
+        }
+        const bool seen =
+            filter.kinds == oldFilterKinds
+                ? source == RequestSource::MainFrame || source == RequestSource::SameOriginFrame
+                : (filter.kinds & kind) != 0;
+        if (seen) {
             return true;
         }
     }
@@ -131,9 +146,10 @@ bool WebView::filtered(const std::string& uri, int context) const {
 }
 
 void WebView::raiseRequest(const std::string& method, const std::string& uri, HeaderList headers,
-                           std::string body, ContentMode contentMode, int context) {
+                           std::string body, ContentMode contentMode, int context,
+                           RequestSource source) {
     const int id = ++lastRequestId_;
-    if (closed_ || !filtered(uri, context)) {
+    if (closed_ || !filtered(uri, context, source)) {
         record("request " + std::to_string(id) + " " + method + " " + uri +
                " matches no filter: it goes on to the network");
         return;
@@ -147,21 +163,63 @@ void WebView::raiseRequest(const std::string& method, const std::string& uri, He
     args.args->handlersReturned();
 }
 
-// NavigationStarting, then (unless the host cancels) ContentLoading and NavigationCompleted.
 void WebView::raiseNavigation(const std::string& uri) {
+    if (startNavigation(uri)) {
+        commitNavigation();
+    }
+}
+
+bool WebView::startNavigation(const std::string& uri) {
     const UINT64 id = ++lastNavigationId_;
     const Owned<NavigationStartingArgs> starting{new NavigationStartingArgs(uri, id)};
     event(navigationStarting).raise(face(), starting.face());
     if (starting.args->cancelled()) {
         record("navigation " + std::to_string(id) + " cancelled by the host");
+        return false;
+    }
+    underWay_ = id;
+    underWayTo_ = uri;
+    return true;
+}
+
+// The new document replaces the last one: ContentLoading, the scripts held for it, then
+// NavigationCompleted.
+void WebView::commitNavigation() {
+    if (underWay_ == 0) {
+        record("scenario: no navigation is under way");
         return;
     }
-    source_ = uri;
+    const UINT64 id = std::exchange(underWay_, 0);
+    source_ = underWayTo_;
+    ++document_;
+    record("document " + std::to_string(document_) + " is " + source_);
     const Owned<ContentLoadingArgs> loading{new ContentLoadingArgs(id)};
     event(contentLoading).raise(face(), loading.face());
+    for (const auto& [script, completion] : std::exchange(heldScripts_, {})) {
+        runScript(script, completion);
+    }
     const Owned<NavigationCompletedArgs> completed{new NavigationCompletedArgs(id)};
     event(navigationCompleted).raise(face(), completed.face());
-    record("navigation " + std::to_string(id) + " to " + uri + " completed");
+    record("navigation " + std::to_string(id) + " to " + source_ + " completed");
+}
+
+void WebView::runScript(const std::string& script, const HostObject& completion) {
+    if (underWay_ != 0) {
+        heldScripts_.emplace_back(script, completion);
+        return;
+    }
+    record("script ran in document " + std::to_string(document_) + ": " + escaped(script));
+    completion.call(3, S_OK, L"null");
+}
+
+void WebView::raiseProcessFailed(int kind) {
+    record(kind == 0 ? "browser process ended" : "render process ended: the error page shows");
+    if (kind != 0) {
+        underWay_ = 0;
+        ++document_;
+    }
+    const Owned<ProcessFailedArgs> args{new ProcessFailedArgs(kind)};
+    event(processFailed).raise(face(), args.face());
 }
 
 // FrameNavigationStarting for a frame of the page; the page's own address stays.
@@ -266,23 +324,41 @@ HRESULT STDMETHODCALLTYPE WebView::removeScript(void*, LPCWSTR id) {
     return S_OK;
 }
 
+// The script runs from the message loop, in the document shown by then.
 HRESULT STDMETHODCALLTYPE WebView::executeScript(void* face, LPCWSTR script, void* handler) {
-    if (const HRESULT refused = self<WebView>(face)->refuseWhenClosed("ExecuteScript");
-        FAILED(refused)) {
+    WebView* webview = self<WebView>(face);
+    if (const HRESULT refused = webview->refuseWhenClosed("ExecuteScript"); FAILED(refused)) {
         return refused;
     }
-    record("ExecuteScript " + shown(script));
-    if (handler != nullptr) {
-        postToUi([completion = HostObject(handler)] {
-            record("ExecuteScript completes");
-            completion.call(3, S_OK, L"null");
-        });
+    if (handler == nullptr) {
+        record("ExecuteScript refused: no completion handler");
+        return E_POINTER;
     }
+    record("ExecuteScript " + shown(script));
+    webview->addRef();
+    postToUi([webview, text = utf8(script), completion = HostObject(handler)] {
+        if (!webview->closed_) {
+            webview->runScript(text, completion);
+        }
+        webview->release();
+    });
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE WebView::reload(void*) {
-    record("Reload");
+// Loads the page shown again, from the message loop.
+HRESULT STDMETHODCALLTYPE WebView::reload(void* face) {
+    WebView* webview = self<WebView>(face);
+    if (const HRESULT refused = webview->refuseWhenClosed("Reload"); FAILED(refused)) {
+        return refused;
+    }
+    record("Reload " + webview->source_);
+    webview->addRef();
+    postToUi([webview] {
+        if (!webview->closed_) {
+            webview->raiseNavigation(webview->source_);
+        }
+        webview->release();
+    });
     return S_OK;
 }
 
@@ -332,7 +408,7 @@ HRESULT STDMETHODCALLTYPE WebView::getContainsFullScreenElement(void* face, BOOL
 
 HRESULT STDMETHODCALLTYPE WebView::addFilter(void* face, LPCWSTR uri, int context) {
     record("AddWebResourceRequestedFilter " + shown(uri) + " context=" + std::to_string(context));
-    self<WebView>(face)->filters_.push_back({utf8(uri), context, 0xFFFFFFFF});
+    self<WebView>(face)->filters_.push_back({utf8(uri), context, oldFilterKinds});
     return S_OK;
 }
 

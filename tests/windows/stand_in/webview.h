@@ -26,10 +26,18 @@ class WebView final : public ComObject {
     // The controller closed: the page is gone and every handler is let go.
     void close();
 
+    // NavigationStarting, then (unless the host cancels) the new document at once.
     void raiseNavigation(const std::string& uri);
+    // NavigationStarting only: the navigation stays under way until commitNavigation, and a
+    // script the host sends meanwhile runs in the next document, as the engine documents.
+    bool startNavigation(const std::string& uri);
+    void commitNavigation();
+    // 1: the page's render process ended (the engine shows its error page); 0: the browser
+    // process ended, and every controller with it.
+    void raiseProcessFailed(int kind);
     void raiseFrameNavigation(const std::string& uri);
     void raiseRequest(const std::string& method, const std::string& uri, HeaderList headers,
-                      std::string body, ContentMode contentMode, int context);
+                      std::string body, ContentMode contentMode, int context, RequestSource source);
     void raiseMessage(const std::string& source, const std::string& text);
     void raiseNewWindow(const std::string& uri);
     void raiseCloseRequested();
@@ -68,7 +76,10 @@ class WebView final : public ComObject {
 
     HRESULT refuseWhenClosed(const char* call) const;
     EventList& event(std::size_t addSlot) { return events_.at(addSlot); }
-    bool filtered(const std::string& uri, int context) const;
+    bool filtered(const std::string& uri, int context, RequestSource source) const;
+    // Runs a script of the host in the document shown; held for the next one while a
+    // navigation is under way.
+    void runScript(const std::string& script, const HostObject& completion);
 
     struct Filter {
         std::string pattern;
@@ -84,6 +95,11 @@ class WebView final : public ComObject {
     int lastScriptId_ = 0;
     int lastRequestId_ = 0;
     UINT64 lastNavigationId_ = 0;
+    // The navigation started and not yet committed, by id and address.
+    UINT64 underWay_ = 0;
+    std::string underWayTo_;
+    int document_ = 0;
+    std::vector<std::pair<std::string, HostObject>> heldScripts_;
     std::string source_ = "about:blank";
     std::string title_;
     bool containsFullScreen_ = false;
