@@ -31,8 +31,8 @@ using namespace vimlo;
 }
 
 ComPtr<ICoreWebView2> makeWebview(HWND parent) {
-    EnvironmentResult environment = createEnvironment({}, WindowSettings{});
-    if (!environment.environment) {
+    Result<ComPtr<ICoreWebView2Environment>> environment = createEnvironment({}, WindowSettings{});
+    if (!environment) {
         probeFailed("no environment");
     }
     bool completed = false;
@@ -47,7 +47,7 @@ ComPtr<ICoreWebView2> makeWebview(HWND parent) {
                  }
                  return S_OK;
              });
-    if (FAILED(environment.environment->CreateCoreWebView2Controller(parent, done.get())) ||
+    if (FAILED((*environment)->CreateCoreWebView2Controller(parent, done.get())) ||
         !runMessagesUntil([&] { return completed; }) || !controller) {
         probeFailed("no controller");
     }
@@ -88,11 +88,12 @@ void throwFromWindowProcedure() {
         throw std::runtime_error("a window procedure's callback failed");
     };
     try {
-        Win32WindowResult made = Win32Window::create(WindowSettings{}, std::nullopt, callbacks);
-        if (!made.window) {
+        Result<std::unique_ptr<Win32Window>> made =
+            Win32Window::create(WindowSettings{}, std::nullopt, callbacks);
+        if (!made) {
             probeFailed("no window");
         }
-        SetWindowPos(made.window->handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos((*made)->handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
     } catch (...) {
         probeFailed("the exception came back through the system's frames");
     }

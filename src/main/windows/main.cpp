@@ -11,6 +11,7 @@
 #include "platform/fail_fast.h"
 #include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
+#include "platform/win32/wide_text.h"
 #include "services/built_in_services.h"
 #include "shell/startup.h"
 #include "window/win32/dpi_awareness.h"
