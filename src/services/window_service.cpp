@@ -97,16 +97,14 @@ class WindowService final : public CommandTableService {
             }
             return CallResult::success(list);
         });
-        add("cursor_position", [this](const Call&) {
-            return CallResult::success(toJson(desktop_.cursorPosition()));
-        });
+        add("cursor_position",
+            [this](const Call&) { return CallResult::success(toJson(desktop_.cursorPosition())); });
     }
 
     std::string_view name() const override { return "window"; }
     std::string pageScript() const override { return std::string(embedded::windowJs); }
 
   private:
-
     void query(std::string_view command, std::function<nlohmann::json(Window&)> read) {
         add(command, [this, read = std::move(read)](const Call& call) {
             const std::string label = optionalText(call, "label").value_or(call.windowLabel);
