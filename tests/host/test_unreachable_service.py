@@ -1,6 +1,7 @@
 """The service is down when the program starts: the failure text, and the retry button by
 keyboard and by mouse."""
 
+import time
 import unittest
 
 from host_case import BUTTON, FAILURE_TEXT, TEXT, TEXT_TOLERANCE, HostCase
@@ -51,11 +52,14 @@ class UnreachableServiceTest(HostCase):
         arrived = self.wait_for_report(page="back", step="loaded")
         self.assertEqual(arrived["historyLength"], 1)
 
-        # Going back must not bring the start page again: the page would be gone (never
-        # reporting "still here"), and a freshly loaded start page would probe anew.
+        # Going back (the web view's Alt+Left) must not bring the start page again: the page
+        # would be gone (reporting nothing more), and a freshly loaded start page would probe
+        # anew.
         mark = len(self.service.entries())
         self.x.key(window, "alt+Left")
-        self.wait_for_report(page="back", step="still here")
+        time.sleep(1.5)
+        self.wait_for_report_after(len(self.service.entries()), "the page to be still there",
+                                   page="back", step="still here")
         self.assertEqual(self.service.requests("GET", "/v1/ping", after=mark), [])
         self.assertEqual(self.service.requests("GET", "/app/", after=mark), [])
 

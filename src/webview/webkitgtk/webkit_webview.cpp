@@ -104,10 +104,13 @@ void WebkitWebview::answerSchemeRequest(WebKitURISchemeRequest* request) {
 }
 
 PhysicalPosition WebkitWebview::position() const {
-    GtkAllocation allocation;
-    gtk_widget_get_allocation(widget(), &allocation);
+    // From the window's top left: the web view sits in containers with windows of their own
+    // (the pages' stack), to which its allocation is relative.
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(widget(), gtk_widget_get_toplevel(widget()), 0, 0, &x, &y);
     const int scale = gtk_widget_get_scale_factor(widget());
-    return {allocation.x * scale, allocation.y * scale};
+    return {x * scale, y * scale};
 }
 
 PhysicalSize WebkitWebview::size() const {
