@@ -50,8 +50,13 @@ class PushyPageCase(HostCase):
         """Ids of the program's visible windows other than its main window."""
         output = self.x.tool("xdotool", "search", "--all", "--onlyvisible", "--pid",
                              program.process.pid, "--name", ".", check=False)
-        return [int(window) for window in output.split()
-                if self.x.title(window) != "Zorvel Vimlo"]
+        dialogs = []
+        for window in output.split():
+            # A dialog may close between the search and this question: it has no name then.
+            title = self.x.tool("xdotool", "getwindowname", window, check=False).rstrip("\n")
+            if title and title != "Zorvel Vimlo":
+                dialogs.append(int(window))
+        return dialogs
 
     def question_shown(self, window):
         """A question bar lies over the top of the page."""
@@ -59,6 +64,14 @@ class PushyPageCase(HostCase):
 
 
 class PrintTrapTest(PushyPageCase):
+    def open_pushy(self, query="", environment=None, **program_options):
+        # Under the leak checker, stacks unwound in full: the print dialog's backends leave a
+        # block of their own behind as they load, which only a full stack tells apart.
+        environment = dict(environment or {})
+        if os.environ.get("LSAN_OPTIONS"):
+            environment["LSAN_OPTIONS"] = os.environ["LSAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
+        return super().open_pushy(query, environment, **program_options)
+
     def test_a_page_printing_after_every_dismissal_lets_go_and_the_window_closes(self):
         program, window = self.open_pushy("mode=print-trap")
         # The page's dialogs stop after a few dismissals in a row; each Escape closes one.
