@@ -196,12 +196,17 @@ class QuestionTest(PushyPageCase):
 
 
 class AutomaticDownloadsTest(PushyPageCase):
-    def test_downloads_nobody_clicked_for_wait_for_a_question(self):
+    def open_downloading_page(self, count):
+        """The page that starts `count` downloads by itself, and the Downloads folder of the
+        program's own home."""
         home = self.folder / "home"
         home.mkdir()
-        downloads = home / "Downloads"
-        program, window = self.open_pushy("mode=downloads&count=40",
+        program, window = self.open_pushy(f"mode=downloads&count={count}",
                                           environment={"HOME": str(home)})
+        return program, window, home / "Downloads"
+
+    def test_downloads_nobody_clicked_for_wait_for_a_question(self):
+        program, window, downloads = self.open_downloading_page(40)
         size = self.x.client_rectangle(window)[2:]
         wait_until(lambda: len(self.service.reports(page="pushy", step="download")) == 40,
                    "the page's 40 downloads", timeout=30, details=self.describe)
@@ -218,11 +223,7 @@ class AutomaticDownloadsTest(PushyPageCase):
         self.assert_stays_open(program, window)
 
     def test_allowed_downloads_go_on_and_the_bar_never_grows_the_window(self):
-        home = self.folder / "home"
-        home.mkdir()
-        downloads = home / "Downloads"
-        program, window = self.open_pushy("mode=downloads&count=12",
-                                          environment={"HOME": str(home)})
+        program, window, downloads = self.open_downloading_page(12)
         size = self.x.client_rectangle(window)[2:]
         wait_until(lambda: self.question_shown(window), "the question", details=self.describe)
         time.sleep(0.6)
