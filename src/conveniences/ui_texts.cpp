@@ -16,25 +16,26 @@ const char* pick(const Pair& pair, UiLanguage language) {
 }
 
 // Indexed by UiText.
-constexpr std::array<Pair, 16> texts = {{
+constexpr std::array<Pair, 17> texts = {{
     {"Find in page", "جستجو در صفحه"},
     {"Previous match", "مورد قبلی"},
     {"Next match", "مورد بعدی"},
-    {"Close", "بستن"},
+    {"Close the find bar", "بستن نوار جستجو"},
     {"No matches", "موردی پیدا نشد"},
-    {"_Open", "_باز کردن"},
-    {"_Show in Folder", "_نمایش در پوشه"},
-    {"_Cancel", "_لغو"},
+    {"_Open", "باز کردن (_O)"},
+    {"_Show in Folder", "نمایش در پوشه (_S)"},
+    {"_Cancel", "لغو (_C)"},
     {"Cancelled", "لغو شد"},
     {"Failed", "ناموفق بود"},
-    {"_Allow", "_اجازه دادن"},
-    {"_Block", "_مسدود کردن"},
+    {"_Allow", "اجازه دادن (_A)"},
+    {"_Block", "مسدود کردن (_B)"},
     {"Clear finished downloads", "پاک کردن بارگیری‌های تمام‌شده"},
+    {"Remove from the list", "برداشتن از فهرست"},
     {"This page stopped working", "این صفحه از کار افتاد"},
     {"The part of the program that showed it has ended. Reload to show the page again.",
      "بخشی از برنامه که آن را نشان می‌داد بسته شد. برای "
      "نمایش دوباره‌ی صفحه، آن را دوباره بارگذاری کنید."},
-    {"_Reload", "_بارگذاری دوباره"},
+    {"_Reload", "بارگذاری دوباره (_R)"},
 }};
 
 // Indexed by PermissionKind: what the site wants, after its name.
@@ -109,6 +110,23 @@ bool isRightToLeft(UiLanguage language) {
 
 const char* uiText(UiText text, UiLanguage language) {
     return pick(texts[std::size_t(text)], language);
+}
+
+std::string withoutMnemonic(const std::string& label) {
+    // A mnemonic letter in brackets after the words goes whole.
+    if (label.size() >= 5 && label.ends_with(")") &&
+        label.compare(label.size() - 5, 3, " (_") == 0) {
+        return label.substr(0, label.size() - 5);
+    }
+    // Else the underscore goes; a doubled one stands for itself.
+    std::string words;
+    for (std::size_t at = 0; at < label.size(); ++at) {
+        if (label[at] == '_' && at + 1 < label.size()) {
+            ++at;
+        }
+        words += label[at];
+    }
+    return words;
 }
 
 std::string matchCountText(std::uint64_t count, bool overLimit, UiLanguage language) {

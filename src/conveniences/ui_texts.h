@@ -15,23 +15,27 @@ UiLanguage uiLanguageFor(const std::optional<std::string>& languageTag);
 // Persian is written right to left.
 bool isRightToLeft(UiLanguage language);
 
+// The texts marked "a label" are buttons' labels with a mnemonic: "_Open" in English, and in
+// Persian the words followed by the same Latin letter, "باز کردن (_O)", so that Alt and the
+// same key press the button in both languages.
 enum class UiText {
     FindPlaceholder,
     FindPrevious,
     FindNext,
-    Close,
+    CloseFindBar,
     NoMatches,
-    Open,         // with a mnemonic
-    ShowInFolder, // with a mnemonic
-    Cancel,       // with a mnemonic
+    Open,         // a label
+    ShowInFolder, // a label
+    Cancel,       // a label
     DownloadCancelled,
     DownloadFailed,
-    Allow, // with a mnemonic
-    Block, // with a mnemonic
+    Allow, // a label
+    Block, // a label
     ClearFinished,
+    RemoveDownload,
     PageStoppedTitle,
     PageStoppedExplanation,
-    Reload, // with a mnemonic
+    Reload, // a label
 };
 
 // The kinds of permission a page can ask the user for.
@@ -54,6 +58,10 @@ enum class PermissionKind {
 };
 
 const char* uiText(UiText text, UiLanguage language);
+
+// A label's words without its mnemonic, as a screen reader says them: "Open" for "_Open",
+// "باز کردن" for "باز کردن (_O)".
+std::string withoutMnemonic(const std::string& label);
 
 // "3 matches", "1 match"; "More than 1000 matches" when the count stopped at `limit`.
 std::string matchCountText(std::uint64_t count, bool overLimit, UiLanguage language);

@@ -29,6 +29,40 @@ TEST(UiTexts, EveryTextExistsInBothLanguages) {
     EXPECT_EQ(std::string(uiText(UiText::Allow, en)), "_Allow");
 }
 
+// The mnemonic letter follows the underscore.
+char mnemonicOf(const std::string& label) {
+    const auto at = label.find('_');
+    return at == std::string::npos || at + 1 == label.size() ? '\0' : label[at + 1];
+}
+
+TEST(UiTexts, ButtonsHaveTheSameLatinMnemonicInBothLanguagesAndPlainNames) {
+    struct Case {
+        UiText label;
+        char key;
+        std::string english;
+        std::string persian;
+    };
+    const Case cases[] = {
+        {UiText::Open, 'O', "Open", "باز کردن"},
+        {UiText::ShowInFolder, 'S', "Show in Folder", "نمایش در پوشه"},
+        {UiText::Cancel, 'C', "Cancel", "لغو"},
+        {UiText::Allow, 'A', "Allow", "اجازه دادن"},
+        {UiText::Block, 'B', "Block", "مسدود کردن"},
+        {UiText::Reload, 'R', "Reload", "بارگذاری دوباره"},
+    };
+    for (const Case& c : cases) {
+        const std::string english = uiText(c.label, en);
+        const std::string persian = uiText(c.label, fa);
+        EXPECT_EQ(mnemonicOf(english), c.key) << english;
+        EXPECT_EQ(mnemonicOf(persian), c.key) << persian;
+        EXPECT_EQ(withoutMnemonic(english), c.english);
+        EXPECT_EQ(withoutMnemonic(persian), c.persian);
+    }
+    EXPECT_EQ(withoutMnemonic("Save __as"), "Save _as");
+    EXPECT_EQ(withoutMnemonic("No mnemonic"), "No mnemonic");
+    EXPECT_EQ(withoutMnemonic("(_X)"), "(X)");
+}
+
 TEST(UiTexts, CountsAndSizes) {
     struct Case {
         std::string got;

@@ -12,6 +12,7 @@
 
 #include "conveniences/download_name.h"
 #include "platform/posix/gobject_ptr.h"
+#include "webview/webkitgtk/bar_buttons.h"
 #include "webview/webkitgtk/text_direction.h"
 
 namespace vimlo {
@@ -126,7 +127,7 @@ DownloadBar::DownloadBar(UiLanguage language)
     : language_(language),
       bar_(GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       rows_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)),
-      clear_(gtk_button_new_from_icon_name("edit-clear-all-symbolic", GTK_ICON_SIZE_BUTTON)) {
+      clear_(iconButton("edit-clear-all-symbolic", UiText::ClearFinished, language)) {
     gtk_widget_set_no_show_all(bar_.get(), TRUE);
     gtk_style_context_add_class(gtk_widget_get_style_context(bar_.get()), "background");
     // A few rows high at most; the rest scroll.
@@ -136,7 +137,6 @@ DownloadBar::DownloadBar(UiLanguage language)
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
     gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller), maxHeight);
     gtk_container_add(GTK_CONTAINER(scroller), rows_);
-    gtk_widget_set_tooltip_text(clear_, uiText(UiText::ClearFinished, language_));
     gtk_button_set_relief(GTK_BUTTON(clear_), GTK_RELIEF_NONE);
     gtk_widget_set_valign(clear_, GTK_ALIGN_START);
     gtk_widget_set_margin_top(clear_, 6);
@@ -244,11 +244,10 @@ void DownloadBar::showRow(Entry& entry) {
     gtk_box_pack_start(GTK_BOX(text), entry.status, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(entry.row), text, TRUE, TRUE, 0);
 
-    entry.cancel = gtk_button_new_with_mnemonic(uiText(UiText::Cancel, language_));
-    entry.open = gtk_button_new_with_mnemonic(uiText(UiText::Open, language_));
-    entry.show = gtk_button_new_with_mnemonic(uiText(UiText::ShowInFolder, language_));
-    GtkWidget* close = gtk_button_new_from_icon_name("window-close-symbolic", GTK_ICON_SIZE_BUTTON);
-    gtk_widget_set_tooltip_text(close, uiText(UiText::Close, language_));
+    entry.cancel = labelButton(UiText::Cancel, language_);
+    entry.open = labelButton(UiText::Open, language_);
+    entry.show = labelButton(UiText::ShowInFolder, language_);
+    GtkWidget* close = iconButton("window-close-symbolic", UiText::RemoveDownload, language_);
     gtk_button_set_relief(GTK_BUTTON(close), GTK_RELIEF_NONE);
     for (GtkWidget* button : {entry.cancel, entry.open, entry.show, close}) {
         gtk_widget_set_valign(button, GTK_ALIGN_CENTER);
@@ -359,6 +358,8 @@ void DownloadBar::update(Entry& entry) {
                                  ? g_path_get_basename(entry.finalPath.c_str())
                                  : g_strdup(entry.name.empty() ? "…" : entry.name.c_str());
     gtk_label_set_text(GTK_LABEL(entry.label), name);
+    // The progress is told apart from the other downloads' by the file's name.
+    setAccessibleName(entry.progress, name);
     WebKitDownload* download = entry.download.get();
     const guint64 received = webkit_download_get_received_data_length(download);
     WebKitURIResponse* response = webkit_download_get_response(download);

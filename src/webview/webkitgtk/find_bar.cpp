@@ -1,5 +1,6 @@
 #include "webview/webkitgtk/find_bar.h"
 
+#include "webview/webkitgtk/bar_buttons.h"
 #include "webview/webkitgtk/text_direction.h"
 
 namespace vimlo {
@@ -10,11 +11,30 @@ constexpr guint32 findOptions =
 // Past this many matches the bar says "more than"; counting further only costs time.
 constexpr guint maxCountedMatches = 1000;
 
-GtkWidget* iconButton(const char* icon, const char* tip) {
-    GtkWidget* button = gtk_button_new_from_icon_name(icon, GTK_ICON_SIZE_BUTTON);
-    gtk_widget_set_tooltip_text(button, tip);
+GtkWidget* stepButton(const char* icon, UiText does, UiLanguage language) {
+    GtkWidget* button = iconButton(icon, does, language);
     gtk_widget_set_focus_on_click(button, FALSE);
     return button;
+}
+
+// The first button inside `widget`, its own inner parts included.
+GtkWidget* firstButtonIn(GtkWidget* widget) {
+    if (GTK_IS_BUTTON(widget)) {
+        return widget;
+    }
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) {
+                auto* result = static_cast<GtkWidget**>(data);
+                if (!*result) {
+                    *result = firstButtonIn(child);
+                }
+            },
+            &found);
+    }
+    return found;
 }
 
 } // namespace
@@ -25,9 +45,18 @@ FindBar::FindBar(WebKitWebView* view, UiLanguage language)
       count_(gtk_label_new("")) {
     gtk_entry_set_placeholder_text(GTK_ENTRY(entry_), uiText(UiText::FindPlaceholder, language));
     gtk_entry_set_width_chars(GTK_ENTRY(entry_), 30);
-    GtkWidget* previous = iconButton("go-up-symbolic", uiText(UiText::FindPrevious, language));
-    GtkWidget* next = iconButton("go-down-symbolic", uiText(UiText::FindNext, language));
+    setAccessibleName(entry_, uiText(UiText::FindPlaceholder, language));
+    GtkWidget* previous = stepButton("go-up-symbolic", UiText::FindPrevious, language);
+    GtkWidget* next = stepButton("go-down-symbolic", UiText::FindNext, language);
     gtk_style_context_add_class(gtk_widget_get_style_context(count_), "dim-label");
+
+    // The bar's own close button is the only button in it before the row goes in: it gets
+    // a name and a tooltip as the others have.
+    gtk_search_bar_set_show_close_button(GTK_SEARCH_BAR(bar_.get()), TRUE);
+    if (GtkWidget* close = firstButtonIn(bar_.get())) {
+        gtk_widget_set_tooltip_text(close, uiText(UiText::CloseFindBar, language));
+        setAccessibleName(close, uiText(UiText::CloseFindBar, language));
+    }
 
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
     GtkWidget* steps = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
@@ -39,7 +68,6 @@ FindBar::FindBar(WebKitWebView* view, UiLanguage language)
     gtk_container_add(GTK_CONTAINER(row), count_);
     gtk_container_add(GTK_CONTAINER(bar_.get()), row);
     gtk_search_bar_connect_entry(GTK_SEARCH_BAR(bar_.get()), GTK_ENTRY(entry_));
-    gtk_search_bar_set_show_close_button(GTK_SEARCH_BAR(bar_.get()), TRUE);
     applyTextDirection(bar_.get(), language);
 
     connections_.emplace_back(entry_, "search-changed", [this](GtkSearchEntry*) { search(); });

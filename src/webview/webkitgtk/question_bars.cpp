@@ -4,6 +4,7 @@
 
 #include "platform/posix/signal_connection.h"
 #include "platform/posix/timeout.h"
+#include "webview/webkitgtk/bar_buttons.h"
 #include "webview/webkitgtk/text_direction.h"
 
 namespace vimlo {
@@ -63,7 +64,7 @@ void QuestionBars::ask(const Question& question, Settle settle) {
     gtk_box_pack_start(GTK_BOX(row), text, TRUE, TRUE, 6);
     for (const auto& [label, allowed] :
          {std::pair{UiText::Allow, true}, std::pair{UiText::Block, false}}) {
-        GtkWidget* button = gtk_button_new_with_mnemonic(uiText(label, language_));
+        GtkWidget* button = labelButton(label, language_);
         // Takes no focus: a key meant for the page must not answer.
         gtk_widget_set_focus_on_click(button, FALSE);
         gtk_widget_set_can_focus(button, FALSE);

@@ -1,5 +1,6 @@
 #include "webview/webkitgtk/stopped_page.h"
 
+#include "webview/webkitgtk/bar_buttons.h"
 #include "webview/webkitgtk/text_direction.h"
 
 namespace vimlo {
@@ -7,7 +8,7 @@ namespace vimlo {
 StoppedPage::StoppedPage(UiLanguage language, std::function<void()> reload)
     : reload_(std::move(reload)),
       page_(GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 12))),
-      button_(gtk_button_new_with_mnemonic(uiText(UiText::Reload, language))) {
+      button_(labelButton(UiText::Reload, language)) {
     GtkWidget* icon = gtk_image_new_from_icon_name("dialog-warning-symbolic", GTK_ICON_SIZE_DIALOG);
     GtkWidget* title = gtk_label_new(uiText(UiText::PageStoppedTitle, language));
     GtkWidget* explanation = gtk_label_new(uiText(UiText::PageStoppedExplanation, language));
