@@ -143,9 +143,13 @@ DownloadBar::DownloadBar(UiLanguage language)
     gtk_widget_set_margin_end(clear_, 6);
     gtk_widget_set_no_show_all(clear_, TRUE);
     connections_.emplace_back(clear_, "clicked", [this](GtkButton*) { clearFinished(); });
+    // In a column as tall as the rows: the toolkit orders Tab by the middle of each part, and
+    // so reaches the button after the rows beside it, as they are read.
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(column), clear_, FALSE, FALSE, 0);
     GtkWidget* body = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_box_pack_start(GTK_BOX(body), scroller, TRUE, TRUE, 0);
-    gtk_box_pack_start(GTK_BOX(body), clear_, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(body), column, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(bar_.get()), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE,
                        FALSE, 0);
     gtk_box_pack_start(GTK_BOX(bar_.get()), body, TRUE, TRUE, 0);

@@ -56,6 +56,11 @@ KeyPress keyPressOf(const GdkEventKey* event) {
             (modifiers & (GDK_SUPER_MASK | GDK_HYPER_MASK)) != 0};
 }
 
+bool isTab(const GdkEventKey* event) {
+    return event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab ||
+           event->keyval == GDK_KEY_KP_Tab;
+}
+
 UserActivation::Clock::time_point now() {
     return UserActivation::Clock::now();
 }
@@ -91,6 +96,18 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
     gtk_box_pack_start(GTK_BOX(frame_.get()), overlay, TRUE, TRUE, 0);
     gtk_box_pack_end(GTK_BOX(frame_.get()), downloads_.widget(), FALSE, FALSE, 0);
 
+    // The engine hands back a Tab that left the page after it has already moved the focus
+    // out of the page for it: the window would move it a second time, past the first
+    // control after the page (or before it, with Shift).
+    windowConnections_.emplace_back(
+        window_, "key-press-event", [this](GtkWidget*, GdkEventKey* event) -> gboolean {
+            const bool movedForThePage = pageTab_ && isTab(event) && event->time == *pageTab_ &&
+                                         !gtk_widget_has_focus(GTK_WIDGET(view_));
+            if (movedForThePage) {
+                pageTab_.reset();
+            }
+            return movedForThePage;
+        });
     // After the window's own handler, which gives the page the key first: the engine hands
     // back only the keys the page did not take.
     windowConnections_.emplace_back(window_, "key-press-event", this, &WebviewConveniences::onKey,
@@ -112,6 +129,9 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
     connections_.emplace_back(
         view_, "key-press-event", [this](GtkWidget*, GdkEventKey* event) -> gboolean {
             activation_.inputSeen(now());
+            if (isTab(event)) {
+                pageTab_ = event->time;
+            }
             // The engine takes every arrow key for scrolling, Alt or
             // not, and hands none back: back and forward are taken
             // before it.

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ class WebviewConveniences {
     // Goes before the downloads and links whose questions it settles when it goes.
     QuestionBars questions_;
     bool viewAlive_ = true;
+    // When the page was last given a Tab (the key's time).
+    std::optional<guint32> pageTab_;
     // Go first, so that no handler runs on parts already gone.
     std::vector<SignalConnection> windowConnections_;
     std::vector<SignalConnection> connections_;
