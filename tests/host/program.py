@@ -36,7 +36,9 @@ class Program:
             # No accessibility bus runs here; this keeps the engine from warning about it.
             NO_AT_BRIDGE="1")
         values.update(self.extra_environment)
-        environment = self.session.environment(**values)
+        # A variable given as None is left out.
+        environment = {name: value for name, value in self.session.environment(**values).items()
+                       if value is not None}
         with open(self.folder / "program-stdout.txt", "wb") as stdout, \
                 open(self.stderr_path, "wb") as stderr:
             self.process = ChildProcess([self.executable, *self.args], env=environment,

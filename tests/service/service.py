@@ -17,7 +17,8 @@ Control while running (all on 127.0.0.1):
     ANY  /test/redirect?to=URL  answers 307 to URL (a redirect a POST follows with its body)
     GET  /reports, GET /log     what the test pages reported, every request so far (JSON lists)
     GET  /test/download/NAME    a file to save as NAME (query "slow": sent over 3 seconds;
-                                "broken": the connection ends halfway)
+                                "broken": the connection ends halfway; "stalled": half is
+                                sent, and the rest never comes while the client waits)
 
 Pages of any origin, the program's local pages included, may POST to /report: it answers
 CORS requests and their preflight.
@@ -296,6 +297,13 @@ class Handler(BaseHTTPRequestHandler):
             return
         if how == "broken":
             self.wfile.write(data[:len(data) // 2])
+            self.close_connection = True
+            return
+        if how == "stalled":
+            self.wfile.write(data[:len(data) // 2])
+            self.wfile.flush()
+            # Until the client goes: it sends nothing more on this connection meanwhile.
+            self.rfile.read(1)
             self.close_connection = True
             return
         parts = 30 if slow else 1
