@@ -57,7 +57,10 @@ class AccessibleBarsCase(HostCase):
         return wait_until(lambda: self.bus.tree(program.process.pid),
                           "the program on the accessibility bus", details=self.describe)
 
-    def raise_every_bar(self, window):
+    def focused_node(self, program):
+        return self.tree(program)["focused"]
+
+    def raise_every_bar(self, program, window):
         """A finished download above the stalled one, a question, and the find bar."""
         downloads = self.home / "Downloads"
         wait_until(lambda: (downloads / ".zorvel-vimlo-downloads").exists(),
@@ -67,6 +70,8 @@ class AccessibleBarsCase(HostCase):
                    details=self.describe)
         ask_for_notifications(self, window, "the question")
         self.x.key(window, "ctrl+f")
+        wait_until(lambda: (self.focused_node(program) or {}).get("role") == "text",
+                   "the find bar's entry to take the focus", details=self.describe)
 
 
 class NamesTest(AccessibleBarsCase):
@@ -109,7 +114,7 @@ class NamesTest(AccessibleBarsCase):
         for language, expected in self.EXPECTED.items():
             with self.subTest(language=language):
                 program, window = self.open_page(language)
-                self.raise_every_bar(window)
+                self.raise_every_bar(program, window)
                 self.assertEqual(bar_nodes(self.tree(program)), expected)
                 # The page that says the engine's page stopped: its one button.
                 for pid in engine_processes(program, "WebKitWebProcess"):
@@ -135,7 +140,7 @@ class TabOrderTest(AccessibleBarsCase):
 
     def focused(self, program):
         """The name of the bars' control that has the keyboard focus; "page" for the page."""
-        node = self.tree(program)["focused"]
+        node = self.focused_node(program)
         return node["name"] if node and node["role"] in ROLES else "page"
 
     def follow_focus(self, program, window, key, stops):
@@ -148,7 +153,7 @@ class TabOrderTest(AccessibleBarsCase):
         for language, expected in self.EXPECTED.items():
             with self.subTest(language=language):
                 program, window = self.open_page(language)
-                self.raise_every_bar(window)
+                self.raise_every_bar(program, window)
                 self.follow_focus(program, window, "Tab", expected)
                 # Back again, the same way.
                 self.follow_focus(program, window, "shift+Tab",
