@@ -128,6 +128,11 @@ class XSession:
         output = self.tool("xprop", "-root", "_NET_WORKAREA")
         return tuple(int(value) for value in re.findall(r"\d+", output.split("=", 1)[1])[:4])
 
+    def active_window(self):
+        """The window the window manager has made active, or None."""
+        output = self.tool("xdotool", "getactivewindow", check=False).strip()
+        return int(output) if output else None
+
     # Input
 
     def activate(self, window):

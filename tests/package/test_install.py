@@ -99,7 +99,7 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(icon.tag, "{http://www.w3.org/2000/svg}svg")
         self.assertEqual(icon.get("width"), icon.get("height"))
 
-    def test_startup_wm_class_is_what_the_running_window_reports(self):
+    def test_the_running_window_names_the_desktop_entry_it_was_installed_with(self):
         from program import Program
         from x_session import XSession
 
@@ -111,12 +111,12 @@ class InstallTest(unittest.TestCase):
         program.start()
         self.addCleanup(program.stop)
         window = program.wait_window()
-        output = session.tool("xprop", "-id", window, "WM_CLASS")
-        instance = re.findall(r'"([^"]*)"', output)[0]
-        # Desktops match StartupWMClass against WM_CLASS; its instance part is also the
-        # application id that Wayland sessions see.
-        self.assertEqual(entry["StartupWMClass"], instance, output)
-
+        output = session.tool("xprop", "-id", window, "WM_CLASS", "_GTK_APPLICATION_ID")
+        names = re.findall(r'"([^"]*)"', output)
+        # Desktops match the window to its entry by the class (StartupWMClass) or by the
+        # application id, and both should be the entry's own id.
+        self.assertEqual(names, [APP_ID, APP_ID, APP_ID], output)
+        self.assertEqual(entry["StartupWMClass"], APP_ID)
 
 if __name__ == "__main__":
     unittest.main()

@@ -71,7 +71,7 @@ Result<void> WindowsBackend::applyRuntimeInstallMode(const AppConfig& config) {
     return succeeded();
 }
 
-std::unique_ptr<EventLoop> WindowsBackend::createEventLoop() {
+std::unique_ptr<EventLoop> WindowsBackend::createEventLoop(const AppConfig&) {
     runtimeInstalled_ = Webview2Loader::instance().availableRuntimeVersion().has_value();
     return std::make_unique<Win32EventLoop>(&translateWindowShortcut);
 }
