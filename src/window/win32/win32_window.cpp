@@ -6,7 +6,7 @@
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_class.h"
-#include "window/placement.h"
+#include "shell/window_placement.h"
 #include "window/win32/dpi_awareness.h"
 #include "window/win32/icon_from_image.h"
 #include "window/win32/monitors.h"
