@@ -110,11 +110,11 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
     auto conveniences = std::make_unique<WebviewConveniences>(webview->view(), window->gtkWindow(),
                                                               uiLanguageFor(userLanguageTag()));
 
-    webkit_web_view_load_uri(webview->view(), firstPageAddress(settings, webkitOrigin).c_str());
     window->show(conveniences->widget(), webview->widget());
-    host.adoptWindow(std::make_unique<LinuxOpenWindow>(
-        *this, std::move(events), std::move(window), std::move(webview), std::move(conveniences)));
-    return succeeded();
+    return host.adoptWindow(std::make_unique<LinuxOpenWindow>(*this, std::move(events),
+                                                              std::move(window), std::move(webview),
+                                                              std::move(conveniences)),
+                            settings, webkitOrigin);
 }
 
 } // namespace vimlo

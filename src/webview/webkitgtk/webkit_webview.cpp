@@ -122,6 +122,11 @@ PhysicalSize WebkitWebview::size() const {
             static_cast<std::uint32_t>(allocation.height * scale)};
 }
 
+Result<void> WebkitWebview::navigate(const std::string& address) {
+    webkit_web_view_load_uri(view_.get(), address.c_str());
+    return succeeded();
+}
+
 void WebkitWebview::evaluateScript(const std::string& script, std::function<void()> ran) {
     if (!alive_) {
         if (ran) {
