@@ -133,15 +133,18 @@ Result<void> Webview2Webview::make(HWND parent, const WindowSettings& settings, 
             return added;
         }
     }
+    return succeeded();
+}
 
+void Webview2Webview::present() {
     fitToWindow();
-    if (settings.visible) {
+    if (settings_.visible) {
         controller_->put_IsVisible(TRUE);
     }
-    if (settings.focus) {
+    if (settings_.focus) {
         takeFocus();
     }
-    if (settings.dragDropEnabled) {
+    if (settings_.dragDropEnabled) {
         installDropHandling();
     }
     EventRegistrationToken gotFocus{};
@@ -169,7 +172,6 @@ Result<void> Webview2Webview::make(HWND parent, const WindowSettings& settings, 
             &Webview2Webview::onFullscreenChanged)
             .get(),
         &fullscreen);
-    return succeeded();
 }
 
 Result<void> Webview2Webview::createController(bool incognito) {
@@ -366,6 +368,10 @@ Result<void> Webview2Webview::navigate(const std::string& address) {
     }
     if (const HRESULT result = webview_->Navigate(widen(address).c_str()); FAILED(result)) {
         return Failure{hresultText(result)};
+    }
+    if (!presented_) {
+        presented_ = true;
+        present();
     }
     return succeeded();
 }
@@ -667,6 +673,7 @@ void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
 // the address the host sent it to.
 void Webview2Webview::remake() {
     navigating_ = false;
+    presented_ = false;
     host_->navigationStarted();
     // Handlers of the engine that went find nothing to call.
     *self_ = nullptr;

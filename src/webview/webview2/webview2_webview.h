@@ -83,6 +83,9 @@ class Webview2Webview final : public Webview {
     Webview2Webview(std::unique_ptr<PageHost> host, MainThread& mainThread,
                     ICoreWebView2Environment* environment, Webview2Callbacks callbacks);
     Result<void> make(HWND parent, const WindowSettings& settings, Theme theme);
+    // Once the web view has its first address: its size, visibility and focus, then what the
+    // user does to it (drops, focus, keys, full screen). Never an empty engine on screen.
+    void present();
     Result<void> createController(bool incognito);
     void preferColorScheme(Theme theme);
     Result<void> installHandlers();
@@ -126,6 +129,7 @@ class Webview2Webview final : public Webview {
     Theme theme_ = Theme::Light;
     // Where the host sent the web view; a web view made anew shows it again.
     std::string address_;
+    bool presented_ = false;
     std::deque<std::chrono::steady_clock::time_point> processExits_;
     // From the main frame's NavigationStarting to its ContentLoading or NavigationCompleted:
     // a script sent now would run in the next document, not in the one it was made for.
