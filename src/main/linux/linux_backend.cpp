@@ -121,16 +121,15 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
     auto conveniences = std::make_unique<WebviewConveniences>(webview->view(), window->gtkWindow(),
                                                               uiLanguageFor(userLanguageTag()));
 
-    webkit_web_view_load_uri(webview->view(), firstPageAddress(settings, webkitOrigin).c_str());
     auto notifications = std::make_unique<PageNotifications>(
         webview->view(), window->gtkWindow(), application_->application(), config.identifier);
 
     application_->addWindow(window->gtkWindow());
     window->show(conveniences->widget(), webview->widget());
-    host.adoptWindow(std::make_unique<LinuxOpenWindow>(*this, std::move(events), std::move(window),
-                                                       std::move(webview), std::move(conveniences),
-                                                       std::move(notifications)));
-    return succeeded();
+    return host.adoptWindow(std::make_unique<LinuxOpenWindow>(
+                                *this, std::move(events), std::move(window), std::move(webview),
+                                std::move(conveniences), std::move(notifications)),
+                            settings, webkitOrigin);
 }
 
 } // namespace vimlo

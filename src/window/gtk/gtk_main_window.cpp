@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/posix/gobject_ptr.h"
+#include "shell/window_placement.h"
 #include "window/gtk/gtk_desktop.h"
 #include "window/gtk/pixbuf.h"
-#include "window/placement.h"
 
 namespace vimlo {
 namespace {
