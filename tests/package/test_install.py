@@ -101,13 +101,18 @@ class InstallTest(unittest.TestCase):
 
     def test_the_running_window_names_the_desktop_entry_it_was_installed_with(self):
         from program import Program
+        from session_bus import SessionBus
         from x_session import XSession
 
         entry = desktop_entry(self.desktop_file)
         folder = self.tree.root / "run"
         session = XSession(folder / "x").start()
         self.addCleanup(session.stop)
-        program = Program(session, self.prefix / "bin" / PROGRAM_NAME, folder / "program")
+        # A desktop session: the application id is published through its bus.
+        bus = SessionBus(folder / "bus").start()
+        self.addCleanup(bus.stop)
+        program = Program(session, self.prefix / "bin" / PROGRAM_NAME, folder / "program",
+                          environment=bus.environment())
         program.start()
         self.addCleanup(program.stop)
         window = program.wait_window()

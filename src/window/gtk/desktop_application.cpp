@@ -7,13 +7,14 @@ namespace vimlo {
 void DesktopApplication::nameProgram(const std::string& identifier, const std::string& name) {
     g_set_prgname(identifier.c_str());
     g_set_application_name(name.c_str());
-    // GDK would capitalise the first letter; desktops match the class to the desktop file's id.
-    gdk_set_program_class(identifier.c_str());
 }
 
 DesktopApplication::DesktopApplication(const std::string& identifier)
     : application_(gtk_application_new(identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS)),
-      activated_(application_.get(), "activate", this, &DesktopApplication::onActivate) {}
+      activated_(application_.get(), "activate", this, &DesktopApplication::onActivate) {
+    // GDK capitalised the first letter; desktops match the class to the desktop file's id.
+    gdk_set_program_class(identifier.c_str());
+}
 
 bool DesktopApplication::handOverToRunningCopy() {
     GApplication* application = G_APPLICATION(application_.get());

@@ -14,10 +14,11 @@ namespace vimlo {
 // and it is how a second launch finds the copy that already runs.
 class DesktopApplication {
   public:
-    // Before the display opens, so that the X11 class and the Wayland id come from it;
-    // `name` is what the desktop shows of the program (notifications, dialogs).
+    // Before the display opens, so that the Wayland id comes from it; `name` is what the
+    // desktop shows of the program (notifications, dialogs).
     static void nameProgram(const std::string& identifier, const std::string& name);
 
+    // Once the display is open, which sets the X11 class from the program's name.
     explicit DesktopApplication(const std::string& identifier);
     DesktopApplication(const DesktopApplication&) = delete;
     DesktopApplication& operator=(const DesktopApplication&) = delete;
