@@ -7,6 +7,7 @@
 
 #include "access/bridge_names.h"
 #include "access/json_text.h"
+#include "base/result.h"
 
 namespace vimlo {
 namespace {
@@ -24,12 +25,12 @@ std::optional<std::uint32_t> callbackId(const json& value) {
     return static_cast<std::uint32_t>(number);
 }
 
-// Fills `call` from the message object; returns the problem's message, or "" when the
-// object is a well-formed call.
-std::string readFields(const json& message, Call& call) {
+// Fills `call` from the message object; fails with the problem when it is no well-formed
+// call.
+Result<void> readFields(const json& message, Call& call) {
     const auto command = message.find("cmd");
     if (command == message.end() || !command->is_string()) {
-        return "message field cmd must be a string";
+        return Failure{"message field cmd must be a string"};
     }
     call.command = command->get<std::string>();
 
@@ -39,14 +40,15 @@ std::string readFields(const json& message, Call& call) {
         const auto field = message.find(name);
         const auto value = field == message.end() ? std::nullopt : callbackId(*field);
         if (!value) {
-            return "message field " + std::string(name) + " must be an unsigned 32-bit number";
+            return Failure{"message field " + std::string(name) +
+                           " must be an unsigned 32-bit number"};
         }
         *id = *value;
     }
 
     const auto key = message.find(invokeKeyField);
     if (key == message.end() || !key->is_string()) {
-        return "message field " + std::string(invokeKeyField) + " must be a string";
+        return Failure{"message field " + std::string(invokeKeyField) + " must be a string"};
     }
     call.key = key->get<std::string>();
 
@@ -58,29 +60,29 @@ std::string readFields(const json& message, Call& call) {
 
     const auto options = message.find("options");
     if (options == message.end() || options->is_null()) {
-        return {};
+        return succeeded();
     }
     if (!options->is_object()) {
-        return "message field options must be an object";
+        return Failure{"message field options must be an object"};
     }
     if (const auto blocked = options->find("customProtocolIpcBlocked");
         blocked != options->end() && !blocked->is_boolean()) {
-        return "message field options.customProtocolIpcBlocked must be a boolean";
+        return Failure{"message field options.customProtocolIpcBlocked must be a boolean"};
     }
     const auto headers = options->find("headers");
     if (headers == options->end() || headers->is_null()) {
-        return {};
+        return succeeded();
     }
     if (!headers->is_object()) {
-        return "message field options.headers must be an object";
+        return Failure{"message field options.headers must be an object"};
     }
     for (const auto& [name, value] : headers->items()) {
         if (!value.is_string()) {
-            return "message field options.headers." + name + " must be a string";
+            return Failure{"message field options.headers." + name + " must be a string"};
         }
         call.headers.push_back({name, value.get<std::string>()});
     }
-    return {};
+    return succeeded();
 }
 
 // The argument expression for the page's callback.
@@ -110,8 +112,8 @@ std::variant<Call, std::string> readChannelMessage(std::string_view text, std::s
         return std::string("message must be a JSON object");
     }
     Call call;
-    if (std::string problem = readFields(message, call); !problem.empty()) {
-        return problem;
+    if (const Result<void> read = readFields(message, call); !read) {
+        return read.error();
     }
     call.pageUrl = pageUrl;
     call.windowLabel = windowLabel;

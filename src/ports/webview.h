@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "base/result.h"
 #include "ports/window.h"
 
 namespace vimlo {
@@ -17,6 +18,8 @@ class Webview {
     virtual bool isAlive() const = 0;
     virtual PhysicalPosition position() const = 0;
     virtual PhysicalSize size() const = 0;
+    // Loads `address` in the main frame; fails when the engine refuses to start the load.
+    virtual Result<void> navigate(const std::string& address) = 0;
     // Runs a script in the web view's main frame; does nothing once it is gone.
     void evaluateScript(const std::string& script) { evaluateScript(script, nullptr); }
     // The same, then `ran` on the main thread once the engine has run the script or given

@@ -26,7 +26,12 @@ class Backend {
     virtual std::optional<RgbaImage> makeDefaultWindowIcon() = 0;
     // Acts on the web view runtime's install mode; a failure ends the program.
     virtual Result<void> applyRuntimeInstallMode(const AppConfig& config) = 0;
-    virtual std::unique_ptr<EventLoop> createEventLoop() = 0;
+    // Opens the display; `config` names the program to the desktop.
+    virtual std::unique_ptr<EventLoop> createEventLoop(const AppConfig& config) = 0;
+    // After the loop is made and before anything touches the profile: true when a copy of the
+    // program already runs and has been asked to bring its window to the front; this one then
+    // ends with status 0.
+    virtual bool handOverToRunningCopy() = 0;
     // What the backend lends the services for the whole run.
     virtual const Desktop& desktop() const = 0;
     virtual const ImageDecoder& imageDecoder() const = 0;

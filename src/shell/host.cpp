@@ -59,10 +59,19 @@ void Host::menuActivated(const std::string& itemId) {
     emit(page_events::menuEvent, itemId);
 }
 
-void Host::adoptWindow(std::unique_ptr<OpenWindow> window) {
+Result<void> Host::adoptWindow(std::unique_ptr<OpenWindow> window, const WindowSettings& settings,
+                               const LocalOrigin& origin) {
+    // The one place a window's first page is chosen and loaded, for every system.
+    if (const Result<void> loaded = window->webview().navigate(firstPageAddress(settings, origin));
+        !loaded) {
+        // Not destroyed here, inside the composition root's own call.
+        loop_.post([gone = std::shared_ptr<OpenWindow>(std::move(window))] {});
+        return Failure{"the first page could not be loaded: " + loaded.error()};
+    }
     const std::string label = window->window().label();
     windows_.add(std::move(window));
     emit(page_events::windowCreated, {{"label", label}});
+    return succeeded();
 }
 
 EventEmitter Host::emitter() {

@@ -56,7 +56,8 @@ class Host final : public WindowHost {
     // Forgets a destroyed window; the program ends (exit requested, code none) when none is
     // left.
     void windowDestroyed(const std::string& label) override;
-    void adoptWindow(std::unique_ptr<OpenWindow> window) override;
+    Result<void> adoptWindow(std::unique_ptr<OpenWindow> window, const WindowSettings& settings,
+                             const LocalOrigin& origin) override;
 
   private:
     // Hands an event to the listening pages (all of them when `to` is none).

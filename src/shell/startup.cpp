@@ -52,7 +52,10 @@ int runHost(Backend& backend, std::span<const ContentEntry> content,
     }
     // The loop outlives the host: the task pool's workers, joined when the host goes, may
     // still post their answers to it.
-    std::unique_ptr<EventLoop> loop = backend.createEventLoop();
+    std::unique_ptr<EventLoop> loop = backend.createEventLoop(record->config);
+    if (backend.handOverToRunningCopy()) {
+        return 0;
+    }
     Host host(*record, std::move(*key), backend.osName(), *loop, backend.desktop(),
               backend.imageDecoder(), makeServices);
     if (const Result<void> initialised = host.initialiseServices(); !initialised) {

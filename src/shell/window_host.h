@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "config/app_config.h"
 #include "content/local_origin.h"
 #include "ports/main_thread.h"
@@ -34,8 +35,12 @@ class WindowHost {
     virtual void requestExit(std::optional<int> code) = 0;
     // Called from inside the window's own destroy handling.
     virtual void windowDestroyed(const std::string& label) = 0;
-    // Takes a window made whole, with its web view, and tells the pages it exists.
-    virtual void adoptWindow(std::unique_ptr<OpenWindow> window) = 0;
+    // Takes a window made whole, with its web view made from `settings` for `origin` (as
+    // given to makePageHost), sends the web view to its first page and tells the pages the
+    // window exists. When the first page cannot be loaded the window is not taken: it goes
+    // once the caller has handed the failure on.
+    virtual Result<void> adoptWindow(std::unique_ptr<OpenWindow> window,
+                                     const WindowSettings& settings, const LocalOrigin& origin) = 0;
 
   protected:
     ~WindowHost() = default;

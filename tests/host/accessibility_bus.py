@@ -3,12 +3,11 @@ started with `environment()` publish their accessibility trees there, and `tree(
 one as a screen reader does."""
 
 import json
-import os
-import select
 import subprocess
 from pathlib import Path
 
 from processes import ChildProcess
+from session_bus import SessionBus
 from waiting import wait_until
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -22,25 +21,13 @@ class AccessibilityBus:
     def __init__(self, x_session, folder):
         self.x = x_session
         self.folder = Path(folder)
-        self.session_bus = None
+        self.session_bus = SessionBus(self.folder / "session")
         self.launcher = None
         self.address = None
 
     def start(self):
         self.folder.mkdir(parents=True, exist_ok=True)
-        read_end, write_end = os.pipe()
-        try:
-            with open(self.folder / "dbus.log", "wb") as log:
-                self.session_bus = ChildProcess(
-                    ["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
-                    env=self.x.environment(), stdout=log, stderr=log, pass_fds=(write_end,))
-            os.close(write_end)
-            write_end = None
-            self.address = self._read_address(read_end)
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
+        self.address = self.session_bus.start().address
         # Started here rather than on demand, so that it is stopped with the bus; on the
         # display, where the toolkit looks first.
         with open(self.folder / "at-spi-bus.log", "wb") as log:
@@ -51,9 +38,9 @@ class AccessibilityBus:
         return self
 
     def stop(self):
-        for child in (self.launcher, self.session_bus):
-            if child is not None:
-                child.stop()
+        if self.launcher is not None:
+            self.launcher.stop()
+        self.session_bus.stop()
 
     def environment(self, **extra):
         """What a program on this bus gets besides the display's environment: this bus, and
@@ -72,18 +59,6 @@ class AccessibilityBus:
 
     def _tool_environment(self):
         return {**self.x.environment(), "DBUS_SESSION_BUS_ADDRESS": self.address}
-
-    def _read_address(self, read_end):
-        text = b""
-        while not text.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], TIMEOUT)
-            chunk = os.read(read_end, 256) if ready else b""
-            if not chunk:
-                self.stop()
-                log = (self.folder / "dbus.log").read_text(errors="replace")
-                raise RuntimeError("the session bus did not start:\n" + log)
-            text += chunk
-        return text.decode().strip()
 
     def _accessibility_bus_ready(self):
         if not self.launcher.running():

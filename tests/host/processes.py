@@ -3,8 +3,10 @@
 import atexit
 import os
 import resource
+import select
 import signal
 import subprocess
+from pathlib import Path
 
 _running = set()
 
@@ -57,6 +59,33 @@ class ChildProcess:
             os.killpg(self.group, number)
         except ProcessLookupError:
             pass
+
+
+def start_announcing(argv_with_fd, log_path, what, timeout=20):
+    """Starts a daemon that writes one line (its address, its display) to the file descriptor
+    it is given once it accepts connections: `argv_with_fd(fd)` is its command line. Returns
+    the child and that line; stops the child and raises with its log if no line comes."""
+    read_end, write_end = os.pipe()
+    try:
+        with open(log_path, "wb") as log:
+            child = ChildProcess(argv_with_fd(write_end), stdout=log, stderr=log,
+                                 pass_fds=(write_end,))
+        os.close(write_end)
+        write_end = None
+        text = b""
+        while not text.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], timeout)
+            chunk = os.read(read_end, 256) if ready else b""
+            if not chunk:
+                child.stop()
+                raise RuntimeError(f"{what} did not start:\n" +
+                                   Path(log_path).read_text(errors="replace"))
+            text += chunk
+        return child, text.decode().strip()
+    finally:
+        os.close(read_end)
+        if write_end is not None:
+            os.close(write_end)
 
 
 @atexit.register

@@ -3,11 +3,10 @@ the X tools that find, inspect, drive and photograph windows there."""
 
 import os
 import re
-import select
 import subprocess
 from pathlib import Path
 
-from processes import ChildProcess
+from processes import ChildProcess, start_announcing
 from screenshot import Screenshot
 from waiting import wait_until
 
@@ -27,20 +26,11 @@ class XSession:
 
     def start(self):
         self.folder.mkdir(parents=True, exist_ok=True)
-        read_end, write_end = os.pipe()
-        try:
-            with open(self.folder / "xvfb.log", "wb") as log:
-                self.xvfb = ChildProcess(
-                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                     f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
-                    stdout=log, stderr=log, pass_fds=(write_end,))
-            os.close(write_end)
-            write_end = None
-            self.display = ":" + self._read_display_number(read_end)
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
+        self.xvfb, number = start_announcing(
+            lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0",
+                        f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
+            self.folder / "xvfb.log", "Xvfb")
+        self.display = ":" + number
         with open(self.folder / "openbox.log", "wb") as log:
             self.window_manager = ChildProcess(
                 ["openbox", "--sm-disable", "--config-file", OPENBOX_CONFIG],
@@ -60,19 +50,6 @@ class XSession:
                        if name not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
         environment.update(DISPLAY=self.display, GDK_BACKEND="x11", **extra)
         return environment
-
-    def _read_display_number(self, read_end):
-        # Xvfb writes the number it chose once it accepts connections.
-        text = b""
-        while not text.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], TOOL_TIMEOUT)
-            chunk = os.read(read_end, 64) if ready else b""
-            if not chunk:
-                self.stop()
-                log = (self.folder / "xvfb.log").read_text(errors="replace")
-                raise RuntimeError("Xvfb did not start:\n" + log)
-            text += chunk
-        return text.decode().strip()
 
     def _window_manager_ready(self):
         if not self.window_manager.running():
@@ -127,6 +104,11 @@ class XSession:
         """(x, y, width, height) of the desktop's work area."""
         output = self.tool("xprop", "-root", "_NET_WORKAREA")
         return tuple(int(value) for value in re.findall(r"\d+", output.split("=", 1)[1])[:4])
+
+    def active_window(self):
+        """The window the window manager has made active, or None."""
+        output = self.tool("xdotool", "getactivewindow", check=False).strip()
+        return int(output) if output else None
 
     # Input
 

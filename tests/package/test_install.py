@@ -99,24 +99,29 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(icon.tag, "{http://www.w3.org/2000/svg}svg")
         self.assertEqual(icon.get("width"), icon.get("height"))
 
-    def test_startup_wm_class_is_what_the_running_window_reports(self):
+    def test_the_running_window_names_the_desktop_entry_it_was_installed_with(self):
         from program import Program
+        from session_bus import SessionBus
         from x_session import XSession
 
         entry = desktop_entry(self.desktop_file)
         folder = self.tree.root / "run"
         session = XSession(folder / "x").start()
         self.addCleanup(session.stop)
-        program = Program(session, self.prefix / "bin" / PROGRAM_NAME, folder / "program")
+        # A desktop session: the application id is published through its bus.
+        bus = SessionBus(folder / "bus").start()
+        self.addCleanup(bus.stop)
+        program = Program(session, self.prefix / "bin" / PROGRAM_NAME, folder / "program",
+                          environment=bus.environment())
         program.start()
         self.addCleanup(program.stop)
         window = program.wait_window()
-        output = session.tool("xprop", "-id", window, "WM_CLASS")
-        instance = re.findall(r'"([^"]*)"', output)[0]
-        # Desktops match StartupWMClass against WM_CLASS; its instance part is also the
-        # application id that Wayland sessions see.
-        self.assertEqual(entry["StartupWMClass"], instance, output)
-
+        output = session.tool("xprop", "-id", window, "WM_CLASS", "_GTK_APPLICATION_ID")
+        names = re.findall(r'"([^"]*)"', output)
+        # Desktops match the window to its entry by the class (StartupWMClass) or by the
+        # application id, and both should be the entry's own id.
+        self.assertEqual(names, [APP_ID, APP_ID, APP_ID], output)
+        self.assertEqual(entry["StartupWMClass"], APP_ID)
 
 if __name__ == "__main__":
     unittest.main()

@@ -83,13 +83,13 @@ void throwFromEngineEvent() {
 }
 
 void throwFromWindowProcedure() {
-    Win32WindowCallbacks callbacks;
-    callbacks.resized = [](std::int32_t, std::int32_t) {
-        throw std::runtime_error("a window procedure's callback failed");
-    };
+    WindowEvents events(
+        "main", [](std::string_view, const nlohmann::json&, const std::optional<EventTarget>&) {});
+    Win32Window::Callbacks callbacks;
+    callbacks.resized = [] { throw std::runtime_error("a window procedure's callback failed"); };
     try {
         Result<std::unique_ptr<Win32Window>> made =
-            Win32Window::create(WindowSettings{}, std::nullopt, callbacks);
+            Win32Window::create(WindowSettings{}, std::nullopt, events, callbacks);
         if (!made) {
             probeFailed("no window");
         }

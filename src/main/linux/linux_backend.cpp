@@ -5,6 +5,7 @@
 #include "platform/create_folder.h"
 #include "platform/user_folders.h"
 #include "vimlo_icon_png.h"
+#include "webview/webkitgtk/page_notifications.h"
 #include "webview/webkitgtk/user_language.h"
 #include "webview/webkitgtk/webkit_webview.h"
 #include "webview/webkitgtk/webview_conveniences.h"
@@ -19,9 +20,11 @@ class LinuxOpenWindow final : public OpenWindow {
   public:
     LinuxOpenWindow(LinuxBackend& backend, std::unique_ptr<WindowEvents> events,
                     std::unique_ptr<GtkMainWindow> window, std::unique_ptr<WebkitWebview> webview,
-                    std::unique_ptr<WebviewConveniences> conveniences)
+                    std::unique_ptr<WebviewConveniences> conveniences,
+                    std::unique_ptr<PageNotifications> notifications)
         : backend_(backend), events_(std::move(events)), window_(std::move(window)),
-          webview_(std::move(webview)), conveniences_(std::move(conveniences)) {}
+          webview_(std::move(webview)), conveniences_(std::move(conveniences)),
+          notifications_(std::move(notifications)) {}
     ~LinuxOpenWindow() override { backend_.forgetWebview(webview_->view()); }
     LinuxOpenWindow(const LinuxOpenWindow&) = delete;
     LinuxOpenWindow& operator=(const LinuxOpenWindow&) = delete;
@@ -34,8 +37,9 @@ class LinuxOpenWindow final : public OpenWindow {
     std::unique_ptr<WindowEvents> events_;
     std::unique_ptr<GtkMainWindow> window_;
     std::unique_ptr<WebkitWebview> webview_;
-    // Goes first: it holds on to the web view's signals.
+    // These go first: they hold on to the web view's signals.
     std::unique_ptr<WebviewConveniences> conveniences_;
+    std::unique_ptr<PageNotifications> notifications_;
 };
 
 } // namespace
@@ -62,8 +66,15 @@ std::optional<RgbaImage> LinuxBackend::makeDefaultWindowIcon() {
     return image;
 }
 
-std::unique_ptr<EventLoop> LinuxBackend::createEventLoop() {
-    return std::make_unique<GtkEventLoop>();
+std::unique_ptr<EventLoop> LinuxBackend::createEventLoop(const AppConfig& config) {
+    DesktopApplication::nameProgram(config.identifier, config.applicationName);
+    auto loop = std::make_unique<GtkEventLoop>();
+    application_.emplace(config.identifier);
+    return loop;
+}
+
+bool LinuxBackend::handOverToRunningCopy() {
+    return application_->handOverToRunningCopy();
 }
 
 Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& settings) {
@@ -110,11 +121,15 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
     auto conveniences = std::make_unique<WebviewConveniences>(webview->view(), window->gtkWindow(),
                                                               uiLanguageFor(userLanguageTag()));
 
-    webkit_web_view_load_uri(webview->view(), firstPageAddress(settings, webkitOrigin).c_str());
+    auto notifications = std::make_unique<PageNotifications>(
+        webview->view(), window->gtkWindow(), application_->application(), config.identifier);
+
+    application_->addWindow(window->gtkWindow());
     window->show(conveniences->widget(), webview->widget());
-    host.adoptWindow(std::make_unique<LinuxOpenWindow>(
-        *this, std::move(events), std::move(window), std::move(webview), std::move(conveniences)));
-    return succeeded();
+    return host.adoptWindow(std::make_unique<LinuxOpenWindow>(
+                                *this, std::move(events), std::move(window), std::move(webview),
+                                std::move(conveniences), std::move(notifications)),
+                            settings, webkitOrigin);
 }
 
 } // namespace vimlo

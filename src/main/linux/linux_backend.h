@@ -2,10 +2,12 @@
 
 #include <webkit2/webkit2.h>
 
+#include <optional>
 #include <string>
 
 #include "shell/backend.h"
 #include "webview/webkitgtk/web_contexts.h"
+#include "window/gtk/desktop_application.h"
 #include "window/gtk/gtk_desktop.h"
 #include "window/gtk/pixbuf_image_decoder.h"
 
@@ -17,7 +19,8 @@ class LinuxBackend final : public Backend {
     std::string osName() const override { return "linux"; }
     std::optional<RgbaImage> makeDefaultWindowIcon() override;
     Result<void> applyRuntimeInstallMode(const AppConfig&) override { return succeeded(); }
-    std::unique_ptr<EventLoop> createEventLoop() override;
+    std::unique_ptr<EventLoop> createEventLoop(const AppConfig& config) override;
+    bool handOverToRunningCopy() override;
     const Desktop& desktop() const override { return desktop_; }
     const ImageDecoder& imageDecoder() const override { return imageDecoder_; }
     Result<void> createWindow(WindowHost& host, const WindowSettings& settings) override;
@@ -25,6 +28,7 @@ class LinuxBackend final : public Backend {
     void forgetWebview(WebKitWebView* view) { contexts_.forget(view); }
 
   private:
+    std::optional<DesktopApplication> application_;
     WebContexts contexts_;
     GtkDesktop desktop_;
     PixbufImageDecoder imageDecoder_;

@@ -23,32 +23,90 @@ namespace {
 constexpr const char* runtimeNotInstalled =
     "runtime-not-installed: the WebView2 Runtime is not installed";
 
-// The window and its web view, as the window table holds them.
+// How the host's schemes appear to WebView2's pages.
+LocalOrigin webview2Origin(const WindowSettings& settings) {
+    return {OriginStyle::HostPerScheme, settings.useHttpsScheme};
+}
+
+// The window and its web view, as the window table holds them, and what ties them together:
+// the web view follows the window's client area and takes the focus with it, and the window's
+// menus act on it. It owns both parts and each reports to it, so nothing a part reports can
+// reach a part that is gone.
 class WindowsOpenWindow final : public OpenWindow {
   public:
-    WindowsOpenWindow(std::shared_ptr<WindowEvents> events, std::unique_ptr<Win32Window> window,
-                      MainThread& mainThread, Win32MenuCallbacks menuCallbacks,
-                      std::unique_ptr<Webview2Webview> webview)
-        : events_(std::move(events)), window_(std::move(window)),
-          view_(*window_, mainThread, std::move(menuCallbacks)), webview_(std::move(webview)) {}
+    WindowsOpenWindow(WindowHost& host, std::string label)
+        : host_(host), label_(std::move(label)), events_(host.makeWindowEvents(label_)) {}
+    ~WindowsOpenWindow() override {
+        // The web view goes first; while it goes the window's reports find it gone.
+        webview_.reset();
+    }
+    WindowsOpenWindow(const WindowsOpenWindow&) = delete;
+    WindowsOpenWindow& operator=(const WindowsOpenWindow&) = delete;
 
-    Win32MainWindow& view() { return view_; }
-    Window& window() override { return view_; }
+    Result<void> makeWindow(const WindowSettings& settings) {
+        Win32Window::Callbacks callbacks{
+            [this] { fitWebview(); }, [this] { focusWebview(); },
+            [this](WPARAM wParam, LPARAM lParam) { return menuCommand(wParam, lParam); },
+            [this] { host_.windowDestroyed(label_); }};
+        Result<std::unique_ptr<Win32Window>> made =
+            Win32Window::create(settings, host_.defaultIcon(), *events_, std::move(callbacks));
+        if (!made) {
+            return made.failure();
+        }
+        window_ = std::move(made).value();
+        return succeeded();
+    }
+
+    const Win32Window& nativeWindow() const { return *window_; }
+
+    // What the web view tells its window: the window hears of focus from its activation and
+    // from the engine.
+    Webview2Callbacks webviewCallbacks() {
+        return {[this](bool fullscreen) { window_->setFullscreen(fullscreen); },
+                [this] { events_->focusChanged(true); },
+                [this] { events_->focusChanged(false); },
+                &translateWindowShortcut,
+                {}};
+    }
+
+    void holdWebview(std::unique_ptr<Webview2Webview> webview) {
+        webview_ = std::move(webview);
+        view_ = std::make_unique<Win32MainWindow>(
+            *window_, host_.mainThread(),
+            Win32MenuCallbacks{[this](const MenuEntry& item) { host_.menuActivated(item.id); },
+                               [this](PredefinedAction action) {
+                                   if (action == PredefinedAction::Quit) {
+                                       host_.requestExit(0);
+                                   } else if (webview_) {
+                                       webview_->runEditingCommand(action);
+                                   }
+                               }});
+    }
+
+    Window& window() override { return *view_; }
     Webview& webview() override { return *webview_; }
 
   private:
-    std::shared_ptr<WindowEvents> events_;
-    std::unique_ptr<Win32Window> window_;
-    Win32MainWindow view_;
-    std::unique_ptr<Webview2Webview> webview_;
-};
+    void fitWebview() {
+        if (webview_) {
+            webview_->fitToWindow();
+        }
+    }
+    void focusWebview() {
+        if (webview_) {
+            webview_->takeFocus();
+        }
+    }
+    bool menuCommand(WPARAM wParam, LPARAM lParam) {
+        return view_ && view_->handleCommand(wParam, lParam);
+    }
 
-// What the window's and the web view's callbacks reach, shared by them: the web view exists
-// only after its window.
-struct WindowLink {
-    Win32Window* window = nullptr;
-    Win32MainWindow* view = nullptr;
-    Webview2Webview* webview = nullptr;
+    WindowHost& host_;
+    const std::string label_;
+    std::unique_ptr<WindowEvents> events_;
+    std::unique_ptr<Win32Window> window_;
+    std::unique_ptr<Win32MainWindow> view_;
+    std::unique_ptr<Webview2Webview> webview_;
 };
 
 } // namespace
@@ -71,95 +129,26 @@ Result<void> WindowsBackend::applyRuntimeInstallMode(const AppConfig& config) {
     return succeeded();
 }
 
-std::unique_ptr<EventLoop> WindowsBackend::createEventLoop() {
+std::unique_ptr<EventLoop> WindowsBackend::createEventLoop(const AppConfig&) {
     runtimeInstalled_ = Webview2Loader::instance().availableRuntimeVersion().has_value();
     return std::make_unique<Win32EventLoop>(&translateWindowShortcut);
 }
 
 Result<void> WindowsBackend::createWindow(WindowHost& host, const WindowSettings& settings) {
-    const std::string label = settings.label;
-    auto link = std::make_shared<WindowLink>();
-    // The callbacks reach the events until the window is gone; the window table keeps them.
-    std::shared_ptr<WindowEvents> events = host.makeWindowEvents(label);
-
-    Win32WindowCallbacks callbacks;
-    callbacks.resized = [link, events](std::int32_t width, std::int32_t height) {
-        if (link->webview != nullptr) {
-            link->webview->fitToWindow();
-        }
-        events->resized({static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)});
-    };
-    callbacks.moved = [events](std::int32_t x, std::int32_t y) { events->moved({x, y}); };
-    // The window hears of focus from its activation and from the engine.
-    callbacks.focused = [link, events] {
-        events->focusChanged(true);
-        if (link->webview != nullptr) {
-            link->webview->takeFocus();
-        }
-    };
-    callbacks.blurred = [events] { events->focusChanged(false); };
-    callbacks.scaleChanged = [link, events](double scaleFactor) {
-        RECT client{};
-        if (link->window != nullptr) {
-            GetClientRect(link->window->handle(), &client);
-        }
-        events->scaleChanged(scaleFactor, {static_cast<std::uint32_t>(client.right - client.left),
-                                           static_cast<std::uint32_t>(client.bottom - client.top)});
-    };
-    callbacks.themeChanged = [events](Theme theme) { events->themeChanged(theme); };
-    callbacks.closeRequested = [events] { events->closeRequested(); };
-    callbacks.command = [link](WPARAM wParam, LPARAM lParam) {
-        return link->view != nullptr && link->view->handleCommand(wParam, lParam);
-    };
-    callbacks.destroyed = [&host, label, link, events] {
-        link->webview = nullptr;
-        link->view = nullptr;
-        events->destroyed();
-        host.windowDestroyed(label);
-    };
-
-    Result<std::unique_ptr<Win32Window>> made =
-        Win32Window::create(settings, host.defaultIcon(), callbacks);
-    if (!made) {
-        return made.failure();
+    auto open = std::make_unique<WindowsOpenWindow>(host, settings.label);
+    if (Result<void> made = open->makeWindow(settings); !made) {
+        return made;
     }
-    std::unique_ptr<Win32Window> window = std::move(made).value();
-    link->window = window.get();
-    events->startsWithTheme(window->theme());
-    Webview2Callbacks webviewCallbacks{[link](bool fullscreen) {
-                                           if (link->window != nullptr) {
-                                               link->window->setFullscreen(fullscreen);
-                                           }
-                                       },
-                                       [events] { events->focusChanged(true); },
-                                       [events] { events->focusChanged(false); },
-                                       &translateWindowShortcut,
-                                       {}};
     Result<std::unique_ptr<Webview2Webview>> webview =
-        makeWebview(host, settings, *window, std::move(webviewCallbacks));
+        makeWebview(host, settings, open->nativeWindow(), open->webviewCallbacks());
     if (!webview) {
         // The window goes by a posted message, after the caller has seen the error; with the
         // failure the process ends first, taking the window with it.
-        link->window = nullptr;
-        host.mainThread().post([gone = std::shared_ptr<Win32Window>(std::move(window))] {});
+        host.mainThread().post([gone = std::shared_ptr<WindowsOpenWindow>(std::move(open))] {});
         return webview.failure();
     }
-    link->webview = webview->get();
-    Win32MenuCallbacks menuCallbacks{
-        [&host](const MenuEntry& item) { host.menuActivated(item.id); },
-        [&host, link](PredefinedAction action) {
-            if (action == PredefinedAction::Quit) {
-                host.requestExit(0);
-            } else if (link->webview != nullptr) {
-                link->webview->runEditingCommand(action);
-            }
-        }};
-    auto open =
-        std::make_unique<WindowsOpenWindow>(events, std::move(window), host.mainThread(),
-                                            std::move(menuCallbacks), std::move(webview).value());
-    link->view = &open->view();
-    host.adoptWindow(std::move(open));
-    return succeeded();
+    open->holdWebview(std::move(webview).value());
+    return host.adoptWindow(std::move(open), settings, webview2Origin(settings));
 }
 
 Result<std::unique_ptr<Webview2Webview>>
@@ -192,11 +181,10 @@ WindowsBackend::makeWebview(WindowHost& host, const WindowSettings& settings,
         }
         return fresh;
     };
-    const LocalOrigin origin{OriginStyle::HostPerScheme, settings.useHttpsScheme};
     return Webview2Webview::create(
-        host.makePageHost(settings, origin, "window.chrome.webview.postMessage"), host.mainThread(),
-        environments_.at(folder).get(), window.handle(), settings, window.theme(),
-        std::move(webviewCallbacks));
+        host.makePageHost(settings, webview2Origin(settings), "window.chrome.webview.postMessage"),
+        host.mainThread(), environments_.at(folder).get(), window.handle(), settings,
+        window.theme(), std::move(webviewCallbacks));
 }
 
 } // namespace vimlo

@@ -26,7 +26,9 @@ class WindowsBackend final : public Backend {
     std::optional<RgbaImage> makeDefaultWindowIcon() override;
     Result<void> applyRuntimeInstallMode(const AppConfig& config) override;
     // Also decides, once, whether a web view runtime is installed.
-    std::unique_ptr<EventLoop> createEventLoop() override;
+    std::unique_ptr<EventLoop> createEventLoop(const AppConfig& config) override;
+    // Each launch runs on its own here.
+    bool handOverToRunningCopy() override { return false; }
     const Desktop& desktop() const override { return desktop_; }
     const ImageDecoder& imageDecoder() const override { return imageDecoder_; }
     Result<void> createWindow(WindowHost& host, const WindowSettings& settings) override;

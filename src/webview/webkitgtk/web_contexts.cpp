@@ -6,6 +6,7 @@
 #include "config/build_settings.h"
 #include "content/local_origin.h"
 #include "http/url.h"
+#include "platform/posix/user_data_callback.h"
 #include "shell/page_host.h"
 #include "webview/webkitgtk/scheme_exchange.h"
 #include "webview/webkitgtk/user_language.h"
@@ -104,8 +105,10 @@ WebKitWebContext* WebContexts::forProfile(const std::string& profileFolder,
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context.get());
     for (const std::string_view scheme : hostSchemeNames) {
         const std::string name(scheme);
-        webkit_web_context_register_uri_scheme(context.get(), name.c_str(), onSchemeRequest, this,
-                                               nullptr);
+        const auto answer = keptUntilDestroyed<void(WebKitURISchemeRequest*)>(
+            [this](WebKitURISchemeRequest* request) { onSchemeRequest(request); });
+        webkit_web_context_register_uri_scheme(context.get(), name.c_str(), answer.function,
+                                               answer.data, answer.destroy);
         webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
     }
     webkit_security_manager_register_uri_scheme_as_cors_enabled(
@@ -143,10 +146,9 @@ gboolean WebContexts::trustAgainAfterNetworkRestart(WebKitWebView* view, gchar* 
     return TRUE;
 }
 
-void WebContexts::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
-    const auto& webviews = static_cast<WebContexts*>(self)->webviews_;
-    if (const auto found = webviews.find(webkit_uri_scheme_request_get_web_view(request));
-        found != webviews.end()) {
+void WebContexts::onSchemeRequest(WebKitURISchemeRequest* request) {
+    if (const auto found = webviews_.find(webkit_uri_scheme_request_get_web_view(request));
+        found != webviews_.end()) {
         found->second->answerSchemeRequest(request);
         return;
     }

@@ -33,7 +33,7 @@ class WebContexts {
     }
 
   private:
-    static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
+    void onSchemeRequest(WebKitURISchemeRequest* request);
     gboolean trustAgainAfterNetworkRestart(WebKitWebView* view, gchar* failingAddress,
                                            GTlsCertificate* certificate, GTlsCertificateFlags);
 

@@ -1,5 +1,6 @@
 #include "webview/webkitgtk/webkit_webview.h"
 
+#include "platform/posix/user_data_callback.h"
 #include "webview/webkitgtk/scheme_exchange.h"
 
 namespace vimlo {
@@ -121,6 +122,11 @@ PhysicalSize WebkitWebview::size() const {
             static_cast<std::uint32_t>(allocation.height * scale)};
 }
 
+Result<void> WebkitWebview::navigate(const std::string& address) {
+    webkit_web_view_load_uri(view_.get(), address.c_str());
+    return succeeded();
+}
+
 void WebkitWebview::evaluateScript(const std::string& script, std::function<void()> ran) {
     if (!alive_) {
         if (ran) {
@@ -135,17 +141,16 @@ void WebkitWebview::evaluateScript(const std::string& script, std::function<void
         return;
     }
     // WebKit finishes every evaluation, with an error when the page went first.
-    const GAsyncReadyCallback finished = [](GObject* view, GAsyncResult* result, gpointer data) {
-        const std::unique_ptr<std::function<void()>> then(
-            static_cast<std::function<void()>*>(data));
-        g_autoptr(GError) error = nullptr;
-        const GObjectPtr<JSCValue> value(
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error));
-        (*then)();
-    };
-    webkit_web_view_evaluate_javascript(
-        view_.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
-        finished, new std::function<void()>(std::move(ran)));
+    const auto finished = callOnce<void(GObject*, GAsyncResult*)>(
+        [ran = std::move(ran)](GObject* view, GAsyncResult* result) {
+            g_autoptr(GError) error = nullptr;
+            const GObjectPtr<JSCValue> value(
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error));
+            ran();
+        });
+    webkit_web_view_evaluate_javascript(view_.get(), script.c_str(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, finished.function, finished.data);
 }
 
 void WebkitWebview::runEditingCommand(PredefinedAction action) {

@@ -45,6 +45,8 @@ class WebkitWebview final : public Webview {
     bool isAlive() const override { return alive_; }
     PhysicalPosition position() const override;
     PhysicalSize size() const override;
+    // WebKit starts every load it is given; a failure to load is the page's own.
+    Result<void> navigate(const std::string& address) override;
     using Webview::evaluateScript;
     void evaluateScript(const std::string& script, std::function<void()> ran) override;
     // Copy, Cut, Paste, SelectAll, Undo and Redo, as the page's editing commands.

@@ -23,7 +23,7 @@ BOOL flag(bool value) {
 
 } // namespace
 
-std::string applyEngineSettings(ICoreWebView2Settings* engine, const WindowSettings& settings) {
+Result<void> applyEngineSettings(ICoreWebView2Settings* engine, const WindowSettings& settings) {
     auto base = ComPtr<ICoreWebView2Settings>::share(engine);
     const auto second = base.query<ICoreWebView2Settings2>(IID_ICoreWebView2Settings2);
     const auto fourth = base.query<ICoreWebView2Settings4>(IID_ICoreWebView2Settings4);
@@ -62,11 +62,11 @@ std::string applyEngineSettings(ICoreWebView2Settings* engine, const WindowSetti
             continue;
         }
         if (const HRESULT result = step.set(); FAILED(result)) {
-            return std::string("the engine setting ") + step.name +
-                   " could not be set: " + hresultText(result);
+            return Failure{std::string("the engine setting ") + step.name +
+                           " could not be set: " + hresultText(result)};
         }
     }
-    return {};
+    return succeeded();
 }
 
 } // namespace vimlo

@@ -10,10 +10,10 @@ Webview2ParentWindow::~Webview2ParentWindow() {
     destroy();
 }
 
-std::string Webview2ParentWindow::create(HWND parent) {
+Result<void> Webview2ParentWindow::create(HWND parent) {
     if (!registerWindowClass(Webview2ParentWindow::className, &Webview2ParentWindow::procedure,
                              CS_HREDRAW | CS_VREDRAW)) {
-        return "RegisterClassExW failed: " + systemErrorMessage(GetLastError());
+        return Failure{"RegisterClassExW failed: " + systemErrorMessage(GetLastError())};
     }
     RECT client{};
     GetClientRect(parent, &client);
@@ -21,10 +21,10 @@ std::string Webview2ParentWindow::create(HWND parent) {
                                       0, client.right - client.left, client.bottom - client.top,
                                       parent, nullptr, GetModuleHandleW(nullptr), this);
     if (made == nullptr) {
-        return "CreateWindowExW failed: " + systemErrorMessage(GetLastError());
+        return Failure{"CreateWindowExW failed: " + systemErrorMessage(GetLastError())};
     }
     SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return {};
+    return succeeded();
 }
 
 RECT Webview2ParentWindow::fitToParent() {

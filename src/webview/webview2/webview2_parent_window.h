@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <string>
+#include "base/result.h"
 
 namespace vimlo {
 
@@ -18,8 +18,8 @@ class Webview2ParentWindow {
     Webview2ParentWindow& operator=(const Webview2ParentWindow&) = delete;
 
     // Makes the window at 0,0 with the parent's client size, on top of the parent's other
-    // children; returns the error, or empty.
-    std::string create(HWND parent);
+    // children.
+    Result<void> create(HWND parent);
     // Null once the window is gone, with its parent or by destroy().
     HWND handle() const { return window_; }
     // Takes the parent's client size again; returns the new client rectangle.

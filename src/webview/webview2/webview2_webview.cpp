@@ -18,8 +18,8 @@
 namespace vimlo {
 namespace {
 
-std::string engineError(const char* what, HRESULT result) {
-    return std::string(what) + ": " + hresultText(result);
+Failure engineError(const char* what, HRESULT result) {
+    return Failure{std::string(what) + ": " + hresultText(result)};
 }
 
 // Another form of the host's own origins (https, a port, userinfo) would be loaded from
@@ -78,18 +78,18 @@ Webview2Webview::create(std::unique_ptr<PageHost> host, MainThread& mainThread,
     webview->parent_ = parent;
     webview->settings_ = settings;
     webview->theme_ = theme;
-    if (std::string error = webview->make(parent, settings, theme); !error.empty()) {
-        return Failure{std::move(error)};
+    if (Result<void> made = webview->make(parent, settings, theme); !made) {
+        return made.failure();
     }
     return webview;
 }
 
-std::string Webview2Webview::make(HWND parent, const WindowSettings& settings, Theme theme) {
-    if (std::string error = hostWindow_.create(parent); !error.empty()) {
-        return "the web view's host window could not be made: " + error;
+Result<void> Webview2Webview::make(HWND parent, const WindowSettings& settings, Theme theme) {
+    if (const Result<void> made = hostWindow_.create(parent); !made) {
+        return Failure{"the web view's host window could not be made: " + made.error()};
     }
-    if (std::string error = createController(settings.incognito); !error.empty()) {
-        return error;
+    if (Result<void> made = createController(settings.incognito); !made) {
+        return made;
     }
     if (const HRESULT result = controller_->get_CoreWebView2(webview_.put());
         FAILED(result) || !webview_) {
@@ -104,17 +104,17 @@ std::string Webview2Webview::make(HWND parent, const WindowSettings& settings, T
         return engineError("the engine settings could not be reached",
                            FAILED(result) ? result : E_POINTER);
     }
-    if (std::string error = applyEngineSettings(engineSettings.get(), settings); !error.empty()) {
-        return error;
+    if (Result<void> applied = applyEngineSettings(engineSettings.get(), settings); !applied) {
+        return applied;
     }
-    if (std::string error = installHandlers(); !error.empty()) {
-        return error;
+    if (Result<void> installed = installHandlers(); !installed) {
+        return installed;
     }
 
     const std::vector<std::string> scripts = host_->documentScripts();
     // The message channel first, with its receiver; then the request routes; then the rest.
-    if (std::string error = addDocumentScript(scripts.front()); !error.empty()) {
-        return error;
+    if (Result<void> added = addDocumentScript(scripts.front()); !added) {
+        return added;
     }
     EventRegistrationToken token{};
     if (const HRESULT result = webview_->add_WebMessageReceived(
@@ -125,26 +125,26 @@ std::string Webview2Webview::make(HWND parent, const WindowSettings& settings, T
         FAILED(result)) {
         return engineError("the message channel could not be installed", result);
     }
-    if (std::string error = installRequestRouting(); !error.empty()) {
-        return error;
+    if (Result<void> installed = installRequestRouting(); !installed) {
+        return installed;
     }
     for (std::size_t i = 1; i < scripts.size(); ++i) {
-        if (std::string error = addDocumentScript(scripts[i]); !error.empty()) {
-            return error;
+        if (Result<void> added = addDocumentScript(scripts[i]); !added) {
+            return added;
         }
     }
-    if (std::string error = navigate(firstPageAddress(settings, host_->origin())); !error.empty()) {
-        return error;
-    }
+    return succeeded();
+}
 
+void Webview2Webview::present() {
     fitToWindow();
-    if (settings.visible) {
+    if (settings_.visible) {
         controller_->put_IsVisible(TRUE);
     }
-    if (settings.focus) {
+    if (settings_.focus) {
         takeFocus();
     }
-    if (settings.dragDropEnabled) {
+    if (settings_.dragDropEnabled) {
         installDropHandling();
     }
     EventRegistrationToken gotFocus{};
@@ -172,10 +172,9 @@ std::string Webview2Webview::make(HWND parent, const WindowSettings& settings, T
             &Webview2Webview::onFullscreenChanged)
             .get(),
         &fullscreen);
-    return {};
 }
 
-std::string Webview2Webview::createController(bool incognito) {
+Result<void> Webview2Webview::createController(bool incognito) {
     struct Waiting {
         bool completed = false;
         HRESULT result = S_OK;
@@ -212,13 +211,13 @@ std::string Webview2Webview::createController(bool incognito) {
         return engineError("the web view controller could not be made", started);
     }
     if (!runMessagesUntil([&waiting] { return waiting->completed; })) {
-        return "the web view controller could not be made: the message loop ended";
+        return Failure{"the web view controller could not be made: the message loop ended"};
     }
     if (FAILED(waiting->result)) {
         return engineError("the web view controller could not be made", waiting->result);
     }
     controller_ = waiting->controller;
-    return {};
+    return succeeded();
 }
 
 void Webview2Webview::preferColorScheme(Theme theme) {
@@ -242,7 +241,7 @@ ComPtr<Interface> Webview2Webview::bind(const GUID& iid, void (Webview2Webview::
     });
 }
 
-std::string Webview2Webview::installHandlers() {
+Result<void> Webview2Webview::installHandlers() {
     EventRegistrationToken token{};
     const std::pair<const char*, HRESULT> steps[] = {
         {"WindowCloseRequested",
@@ -296,14 +295,14 @@ std::string Webview2Webview::installHandlers() {
     };
     for (const auto& [name, result] : steps) {
         if (FAILED(result)) {
-            return std::string("the web view's ") + name +
-                   " handler could not be installed: " + hresultText(result);
+            return Failure{std::string("the web view's ") + name +
+                           " handler could not be installed: " + hresultText(result)};
         }
     }
-    return {};
+    return succeeded();
 }
 
-std::string Webview2Webview::installRequestRouting() {
+Result<void> Webview2Webview::installRequestRouting() {
     const auto withSourceKinds = webview_.query<ICoreWebView2_22>(IID_ICoreWebView2_22);
     if (!withSourceKinds) {
         reportNarrowRequestFilter();
@@ -330,10 +329,10 @@ std::string Webview2Webview::installRequestRouting() {
         FAILED(result)) {
         return engineError("the request handler could not be installed", result);
     }
-    return {};
+    return succeeded();
 }
 
-std::string Webview2Webview::addDocumentScript(const std::string& script) {
+Result<void> Webview2Webview::addDocumentScript(const std::string& script) {
     struct Waiting {
         bool completed = false;
         HRESULT result = S_OK;
@@ -354,19 +353,27 @@ std::string Webview2Webview::addDocumentScript(const std::string& script) {
         return engineError("a page script could not be added", started);
     }
     if (!runMessagesUntil([&waiting] { return waiting->completed; })) {
-        return "a page script could not be added: the message loop ended";
+        return Failure{"a page script could not be added: the message loop ended"};
     }
     if (FAILED(waiting->result)) {
         return engineError("a page script could not be added", waiting->result);
     }
-    return {};
+    return succeeded();
 }
 
-std::string Webview2Webview::navigate(const std::string& address) {
-    if (const HRESULT result = webview_->Navigate(widen(address).c_str()); FAILED(result)) {
-        return engineError("the first page could not be loaded", result);
+Result<void> Webview2Webview::navigate(const std::string& address) {
+    address_ = address;
+    if (!alive_ || !webview_) {
+        return Failure{"the web view is gone"};
     }
-    return {};
+    if (const HRESULT result = webview_->Navigate(widen(address).c_str()); FAILED(result)) {
+        return Failure{hresultText(result)};
+    }
+    if (!presented_) {
+        presented_ = true;
+        present();
+    }
+    return succeeded();
 }
 
 void Webview2Webview::installDropHandling() {
@@ -663,9 +670,10 @@ void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
 
 // The browser process is gone and every controller with it: the same window gets a new
 // environment, controller and web view, with the same settings, scripts and filters, at
-// the window's first address.
+// the address the host sent it to.
 void Webview2Webview::remake() {
     navigating_ = false;
+    presented_ = false;
     host_->navigationStarted();
     // Handlers of the engine that went find nothing to call.
     *self_ = nullptr;
@@ -686,10 +694,15 @@ void Webview2Webview::remake() {
                    fresh.error());
     }
     environment_ = std::move(fresh).value();
-    if (std::string error = make(parent_, settings_, theme_); !error.empty()) {
+    if (const Result<void> made = make(parent_, settings_, theme_); !made) {
         failEngine("the web view's browser process ended and the web view could not be made "
                    "again: " +
-                   error);
+                   made.error());
+    }
+    if (const Result<void> shown = navigate(address_); !shown) {
+        failEngine("the web view's browser process ended and the web view could not be made "
+                   "again: the first page could not be loaded: " +
+                   shown.error());
     }
 }
 

@@ -54,7 +54,7 @@ class Webview2Webview final : public Webview {
     static constexpr std::size_t processExitsTolerated = 2;
     static constexpr std::chrono::seconds processExitWindow{60};
 
-    // Makes the web view inside `parent` and navigates to the window's first address.
+    // Makes the web view inside `parent`, showing nothing until it is sent to an address.
     static Result<std::unique_ptr<Webview2Webview>>
     create(std::unique_ptr<PageHost> host, MainThread& mainThread,
            ICoreWebView2Environment* environment, HWND parent, const WindowSettings& settings,
@@ -68,6 +68,7 @@ class Webview2Webview final : public Webview {
     bool isAlive() const override { return alive_; }
     PhysicalPosition position() const override;
     PhysicalSize size() const override;
+    Result<void> navigate(const std::string& address) override;
     using Webview::evaluateScript;
     void evaluateScript(const std::string& script, std::function<void()> ran) override;
     // Copy, Cut, Paste, SelectAll, Undo and Redo, as the page's editing commands.
@@ -81,13 +82,15 @@ class Webview2Webview final : public Webview {
   private:
     Webview2Webview(std::unique_ptr<PageHost> host, MainThread& mainThread,
                     ICoreWebView2Environment* environment, Webview2Callbacks callbacks);
-    std::string make(HWND parent, const WindowSettings& settings, Theme theme);
-    std::string createController(bool incognito);
+    Result<void> make(HWND parent, const WindowSettings& settings, Theme theme);
+    // Once the web view has its first address: its size, visibility and focus, then what the
+    // user does to it (drops, focus, keys, full screen). Never an empty engine on screen.
+    void present();
+    Result<void> createController(bool incognito);
     void preferColorScheme(Theme theme);
-    std::string installHandlers();
-    std::string installRequestRouting();
-    std::string addDocumentScript(const std::string& script);
-    std::string navigate(const std::string& address);
+    Result<void> installHandlers();
+    Result<void> installRequestRouting();
+    Result<void> addDocumentScript(const std::string& script);
     void installDropHandling();
     // After an engine process exit: the page again, or the whole engine again.
     void recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
@@ -124,6 +127,9 @@ class Webview2Webview final : public Webview {
     HWND parent_ = nullptr;
     WindowSettings settings_;
     Theme theme_ = Theme::Light;
+    // Where the host sent the web view; a web view made anew shows it again.
+    std::string address_;
+    bool presented_ = false;
     std::deque<std::chrono::steady_clock::time_point> processExits_;
     // From the main frame's NavigationStarting to its ContentLoading or NavigationCompleted:
     // a script sent now would run in the next document, not in the one it was made for.

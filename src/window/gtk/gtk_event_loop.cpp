@@ -2,17 +2,18 @@
 
 #include <gtk/gtk.h>
 
-#include <memory>
-
+#include "platform/posix/user_data_callback.h"
 #include "window/gtk/display_connection.h"
 
 namespace vimlo {
 namespace {
 
-gboolean runPosted(gpointer data) {
-    std::unique_ptr<std::function<void()>> task(static_cast<std::function<void()>*>(data));
-    (*task)();
-    return G_SOURCE_REMOVE;
+// A main-loop source that runs `task` once; the source lets go of it when removed.
+UserDataCallback<gboolean()> runOnce(std::function<void()> task) {
+    return keptUntilDestroyed<gboolean()>([task = std::move(task)] {
+        task();
+        return gboolean(G_SOURCE_REMOVE);
+    });
 }
 
 } // namespace
@@ -23,8 +24,8 @@ GtkEventLoop::GtkEventLoop() {
 
 void GtkEventLoop::post(std::function<void()> task) {
     // g_idle_add is safe from any thread and wakes the main context.
-    g_idle_add_full(G_PRIORITY_DEFAULT, runPosted, new std::function<void()>(std::move(task)),
-                    nullptr);
+    const auto idle = runOnce(std::move(task));
+    g_idle_add_full(G_PRIORITY_DEFAULT, idle.function, idle.data, idle.destroy);
 }
 
 int GtkEventLoop::run(std::function<void()> ready) {
@@ -34,8 +35,9 @@ int GtkEventLoop::run(std::function<void()> ready) {
 }
 
 void GtkEventLoop::postAfter(std::chrono::milliseconds delay, std::function<void()> task) {
-    g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), runPosted,
-                       new std::function<void()>(std::move(task)), nullptr);
+    const auto timeout = runOnce(std::move(task));
+    g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), timeout.function,
+                       timeout.data, timeout.destroy);
 }
 
 void GtkEventLoop::quit(int exitCode) {

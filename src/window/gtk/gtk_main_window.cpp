@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "platform/posix/gobject_ptr.h"
+#include "platform/posix/user_data_callback.h"
+#include "shell/window_placement.h"
 #include "window/gtk/gtk_desktop.h"
 #include "window/gtk/pixbuf.h"
-#include "window/placement.h"
 
 namespace vimlo {
 namespace {
@@ -248,15 +249,6 @@ void GtkMainWindow::refreshMenu() {
     gtk_widget_show_all(menuBar_);
 }
 
-namespace {
-
-gboolean destroyPopup(gpointer popup) {
-    gtk_widget_destroy(GTK_WIDGET(popup));
-    return G_SOURCE_REMOVE;
-}
-
-} // namespace
-
 void GtkMainWindow::popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<PhysicalPosition> at) {
     GdkWindow* gdkWindow = destroyed_ ? nullptr : gtk_widget_get_window(GTK_WIDGET(window_));
     if (!gdkWindow) {
@@ -276,7 +268,11 @@ void GtkMainWindow::popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<Phy
     gtk_menu_attach_to_widget(GTK_MENU(popup), GTK_WIDGET(window_), nullptr);
     // A popup is let go once it closed; later, since an item's activation follows the close.
     SignalConnection(popup, "deactivate", [](GtkMenuShell* closed) {
-        g_idle_add(destroyPopup, closed);
+        const auto destroy = keptUntilDestroyed<gboolean()>([closed] {
+            gtk_widget_destroy(GTK_WIDGET(closed));
+            return gboolean(G_SOURCE_REMOVE);
+        });
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, destroy.function, destroy.data, destroy.destroy);
     }).keepWithInstance();
     gtk_widget_show_all(popup);
     // A popup asked for by a page has no click of its own; GTK takes the pointer device

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "window/placement.h"
+#include "shell/window_placement.h"
 
 namespace vimlo {
 

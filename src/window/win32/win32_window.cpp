@@ -6,7 +6,7 @@
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_class.h"
-#include "window/placement.h"
+#include "shell/window_placement.h"
 #include "window/win32/dpi_awareness.h"
 #include "window/win32/icon_from_image.h"
 #include "window/win32/monitors.h"
@@ -33,19 +33,21 @@ SIZE outerSize(std::int32_t width, std::int32_t height, double scaleFactor) {
 
 } // namespace
 
-Win32Window::Win32Window(const WindowSettings& settings, Win32WindowCallbacks callbacks)
-    : settings_(settings), callbacks_(std::move(callbacks)) {}
+Win32Window::Win32Window(const WindowSettings& settings, WindowEvents& events, Callbacks callbacks)
+    : settings_(settings), events_(events), callbacks_(std::move(callbacks)) {}
 
 Win32Window::~Win32Window() {
     if (window_ != nullptr) {
-        callbacks_ = {};
+        // The window's messages no longer reach this object as it goes.
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
 }
 
 Result<std::unique_ptr<Win32Window>> Win32Window::create(const WindowSettings& settings,
                                                          const std::optional<RgbaImage>& icon,
-                                                         Win32WindowCallbacks callbacks) {
+                                                         WindowEvents& events,
+                                                         Callbacks callbacks) {
     declarePerMonitorDpiAwareness();
     if (!registerWindowClass(Win32Window::className, &Win32Window::procedure,
                              CS_HREDRAW | CS_VREDRAW | CS_OWNDC)) {
@@ -69,7 +71,7 @@ Result<std::unique_ptr<Win32Window>> Win32Window::create(const WindowSettings& s
     const SIZE size =
         outerSize(toPhysical(placement.width, scale), toPhysical(placement.height, scale), scale);
 
-    std::unique_ptr<Win32Window> window(new Win32Window(settings, std::move(callbacks)));
+    std::unique_ptr<Win32Window> window(new Win32Window(settings, events, std::move(callbacks)));
     const std::wstring title = widen(settings.title.value_or(defaultWindowTitle));
     const HWND created =
         CreateWindowExW(windowExtendedStyle, className, title.c_str(), windowStyle, x, y, size.cx,
@@ -88,6 +90,7 @@ Result<std::unique_ptr<Win32Window>> Win32Window::create(const WindowSettings& s
     }
     window->theme_ = settings.theme.value_or(systemAppTheme());
     applyTitleBarTheme(created, window->theme_);
+    events.startsWithTheme(window->theme_);
 
     if (settings.visible) {
         ShowWindow(created, settings.focus ? SW_SHOW : SW_SHOWNOACTIVATE);
@@ -160,31 +163,35 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowPos(window_, nullptr, suggested.left, suggested.top,
                      suggested.right - suggested.left, suggested.bottom - suggested.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (callbacks_.scaleChanged) {
-            callbacks_.scaleChanged(LOWORD(wParam) / 96.0);
-        }
+        RECT client{};
+        GetClientRect(window_, &client);
+        events_.scaleChanged(LOWORD(wParam) / 96.0,
+                             {static_cast<std::uint32_t>(client.right - client.left),
+                              static_cast<std::uint32_t>(client.bottom - client.top)});
         return 0;
     }
     case WM_SIZE:
         if (callbacks_.resized) {
-            callbacks_.resized(LOWORD(lParam), HIWORD(lParam));
+            callbacks_.resized();
         }
+        events_.resized({LOWORD(lParam), HIWORD(lParam)});
         break;
-    case WM_MOVE:
-        if (callbacks_.moved) {
-            RECT outer{};
-            GetWindowRect(window_, &outer);
-            callbacks_.moved(outer.left, outer.top);
-        }
-        break;
-    case WM_ACTIVATE: {
-        const auto& report =
-            LOWORD(wParam) == WA_INACTIVE ? callbacks_.blurred : callbacks_.focused;
-        if (report) {
-            report();
-        }
+    case WM_MOVE: {
+        RECT outer{};
+        GetWindowRect(window_, &outer);
+        events_.moved({outer.left, outer.top});
         break;
     }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            events_.focusChanged(false);
+        } else {
+            events_.focusChanged(true);
+            if (callbacks_.activated) {
+                callbacks_.activated();
+            }
+        }
+        break;
     case WM_SETTINGCHANGE:
         if (!settings_.theme && lParam != 0 &&
             std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"ImmersiveColorSet") {
@@ -193,9 +200,7 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_CLOSE:
         // Nothing intercepts a close request: the window goes.
-        if (callbacks_.closeRequested) {
-            callbacks_.closeRequested();
-        }
+        events_.closeRequested();
         DestroyWindow(window_);
         return 0;
     case WM_COMMAND:
@@ -204,6 +209,7 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_DESTROY:
+        events_.destroyed();
         if (callbacks_.destroyed) {
             callbacks_.destroyed();
         }
@@ -247,9 +253,7 @@ void Win32Window::followSystemTheme() {
     }
     theme_ = now;
     applyTitleBarTheme(window_, theme_);
-    if (callbacks_.themeChanged) {
-        callbacks_.themeChanged(theme_);
-    }
+    events_.themeChanged(theme_);
 }
 
 Win32MainWindow::Win32MainWindow(Win32Window& window, MainThread& mainThread,

@@ -13,35 +13,36 @@
 #include "ports/main_thread.h"
 #include "ports/rgba_image.h"
 #include "ports/window.h"
+#include "shell/window_events.h"
 #include "window/win32/gdi_handles.h"
 #include "window/win32/win32_menu.h"
 
 namespace vimlo {
 
-// What the window reports to the shell. Sizes and positions are physical pixels.
-struct Win32WindowCallbacks {
-    std::function<void(std::int32_t width, std::int32_t height)> resized; // client area
-    std::function<void(std::int32_t x, std::int32_t y)> moved;            // outer top-left
-    std::function<void()> focused;
-    std::function<void()> blurred;
-    std::function<void(double scaleFactor)> scaleChanged;
-    std::function<void(Theme theme)> themeChanged;
-    std::function<void()> closeRequested;
-    std::function<void()> destroyed;
-    // WM_COMMAND; true when it was handled.
-    std::function<bool(WPARAM wParam, LPARAM lParam)> command;
-};
-
 // A top-level window of class `casement-window`, made from its settings and placed by
-// planPlacement on the system's monitors. A close request destroys it.
+// planPlacement on the system's monitors. A close request destroys it. What happens to it
+// goes to its page events; nothing is reported while it is destroyed with this object.
 class Win32Window {
   public:
     static constexpr const wchar_t* className = L"casement-window";
 
+    // What the window's owner does beside the page events; each may be left empty.
+    struct Callbacks {
+        // The client area changed size: the content follows it.
+        std::function<void()> resized;
+        // The window was activated: the content takes the keyboard focus.
+        std::function<void()> activated;
+        // WM_COMMAND; true when it was handled.
+        std::function<bool(WPARAM wParam, LPARAM lParam)> command;
+        // After the page events heard of it.
+        std::function<void()> destroyed;
+    };
+
     // Makes, shows and (with `focus`) activates the window. `icon` is used when given.
+    // `events` hears what happens to the window and outlives it.
     static Result<std::unique_ptr<Win32Window>> create(const WindowSettings& settings,
                                                        const std::optional<RgbaImage>& icon,
-                                                       Win32WindowCallbacks callbacks);
+                                                       WindowEvents& events, Callbacks callbacks);
 
     ~Win32Window();
     Win32Window(const Win32Window&) = delete;
@@ -59,7 +60,7 @@ class Win32Window {
     void setFullscreen(bool fullscreen);
 
   private:
-    Win32Window(const WindowSettings& settings, Win32WindowCallbacks callbacks);
+    Win32Window(const WindowSettings& settings, WindowEvents& events, Callbacks callbacks);
 
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam,
                                       LPARAM lParam) noexcept;
@@ -68,7 +69,8 @@ class Win32Window {
     void followSystemTheme();
 
     WindowSettings settings_;
-    Win32WindowCallbacks callbacks_;
+    WindowEvents& events_;
+    Callbacks callbacks_;
     HWND window_ = nullptr;
     ScopedIcon icon_;
     Theme theme_ = Theme::Light;

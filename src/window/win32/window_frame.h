@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "window/placement.h"
+#include "shell/window_placement.h"
 
 namespace vimlo {
 

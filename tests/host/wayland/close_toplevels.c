@@ -1,6 +1,7 @@
 /* A weston module for the tests: on SIGUSR2 the compositor asks every desktop window to
  * close, as a user closing the window does. A headless weston has no input, so the tests
- * cannot press a close button or key. */
+ * cannot press a close button or key. Each window's application id goes to the log first,
+ * since no client of a headless weston can ask for it. */
 #include <signal.h>
 
 #include <libweston-desktop/libweston-desktop.h>
@@ -12,7 +13,11 @@ static int close_toplevels(int signal_number, void* data) {
     (void)signal_number;
     wl_list_for_each(view, &compositor->view_list, link) {
         if (weston_surface_is_desktop_surface(view->surface)) {
-            weston_desktop_surface_close(weston_surface_get_desktop_surface(view->surface));
+            struct weston_desktop_surface* surface =
+                weston_surface_get_desktop_surface(view->surface);
+            const char* app_id = weston_desktop_surface_get_app_id(surface);
+            weston_log("closing the window of application id \"%s\"\n", app_id ? app_id : "");
+            weston_desktop_surface_close(surface);
         }
     }
     return 0;

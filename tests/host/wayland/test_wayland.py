@@ -1,6 +1,6 @@
 """The road under a headless Wayland compositor: the start page probes, hands over to the
-application, whose call is refused; a download lands; closing the window ends the program
-with status 0."""
+application, whose call is refused; the window carries the desktop entry's id; a download
+lands; closing the window ends the program with status 0."""
 
 import unittest
 
@@ -21,6 +21,7 @@ class WaylandRoadTest(HostCase):
         cls.x = wayland_session()
 
     def test_road_from_start_page_to_refused_call_and_closing_with_status_0(self):
+        mark = len(self.x.weston_log())
         self.service.start()
         program = self.program()
         probe = self.wait_for_request("GET", "/v1/ping")
@@ -34,6 +35,8 @@ class WaylandRoadTest(HostCase):
 
         self.x.close_windows()
         self.assertEqual(program.exit_status(), 0, program.stderr())
+        self.assertIn('closing the window of application id "com.zorvel.vimlo"',
+                      self.x.weston_log()[mark:])
 
     def test_a_download_lands_in_downloads(self):
         home = self.folder / "home"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "config/app_config.h"
-#include "window/placement.h"
+#include "shell/window_placement.h"
 
 namespace vimlo {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/placement.h"
+#include "shell/window_placement.h"
 
 #include <algorithm>
 #include <cmath>

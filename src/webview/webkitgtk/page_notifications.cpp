@@ -1,0 +1,83 @@
+#include "webview/webkitgtk/page_notifications.h"
+
+#include <algorithm>
+
+namespace vimlo {
+
+namespace {
+// One action per web view; its target says which notification was clicked.
+std::string clickedActionName(WebKitWebView* view) {
+    return "page-notification-clicked-" + std::to_string(webkit_web_view_get_page_id(view));
+}
+} // namespace
+
+PageNotifications::PageNotifications(WebKitWebView* view, GtkWindow* window,
+                                     GApplication* application, std::string iconName)
+    : window_(window), application_(application), iconName_(std::move(iconName)),
+      actionName_(clickedActionName(view)),
+      clicked_(g_simple_action_new(actionName_.c_str(), G_VARIANT_TYPE_STRING)),
+      show_(view, "show-notification", this, &PageNotifications::onShow),
+      activated_(clicked_.get(), "activate", this, &PageNotifications::onClicked) {
+    g_action_map_add_action(G_ACTION_MAP(application_), G_ACTION(clicked_.get()));
+}
+
+PageNotifications::~PageNotifications() {
+    while (!shown_.empty()) {
+        withdraw(shown_.front().id);
+    }
+    g_action_map_remove_action(G_ACTION_MAP(application_), actionName_.c_str());
+}
+
+gboolean PageNotifications::onShow(WebKitWebView*, WebKitNotification* page) {
+    // Without a desktop session nobody shows notifications; the engine says so to the page.
+    if (!g_application_get_is_registered(application_) ||
+        g_application_get_dbus_connection(application_) == nullptr) {
+        return FALSE;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    while (!recentlyShown_.empty() && now - recentlyShown_.front() >= period) {
+        recentlyShown_.pop_front();
+    }
+    if (recentlyShown_.size() >= shownAtMost) {
+        webkit_notification_close(page);
+        return TRUE;
+    }
+    recentlyShown_.push_back(now);
+    const std::string id = actionName_ + "-" + std::to_string(nextNumber_++);
+    GObjectPtr<GNotification> notification(g_notification_new(webkit_notification_get_title(page)));
+    g_notification_set_body(notification.get(), webkit_notification_get_body(page));
+    GObjectPtr<GIcon> icon(g_themed_icon_new(iconName_.c_str()));
+    g_notification_set_icon(notification.get(), icon.get());
+    const std::string action = "app." + actionName_;
+    g_notification_set_default_action_and_target_value(notification.get(), action.c_str(),
+                                                       g_variant_new_string(id.c_str()));
+    g_application_send_notification(application_, id.c_str(), notification.get());
+
+    shown_.push_back(
+        {id, GObjectPtr<WebKitNotification>::retain(page),
+         SignalConnection(page, "closed", [this, id](WebKitNotification*) { withdraw(id); })});
+    if (shown_.size() > shownAtMost) {
+        withdraw(shown_.front().id);
+    }
+    return TRUE;
+}
+
+void PageNotifications::onClicked(GSimpleAction*, GVariant* target) {
+    const std::string id = g_variant_get_string(target, nullptr);
+    const auto found = std::find_if(shown_.begin(), shown_.end(),
+                                    [&](const Shown& shown) { return shown.id == id; });
+    if (found == shown_.end()) {
+        return;
+    }
+    GObjectPtr<WebKitNotification> clicked = found->notification;
+    shown_.erase(found);
+    gtk_window_present(window_);
+    webkit_notification_clicked(clicked.get());
+}
+
+void PageNotifications::withdraw(std::string id) {
+    g_application_withdraw_notification(application_, id.c_str());
+    std::erase_if(shown_, [&](const Shown& shown) { return shown.id == id; });
+}
+
+} // namespace vimlo

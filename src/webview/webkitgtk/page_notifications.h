@@ -1,0 +1,55 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/posix/gobject_ptr.h"
+#include "platform/posix/signal_connection.h"
+
+namespace vimlo {
+
+// The notifications a page was allowed to show, sent as the program's own: the desktop shows
+// them under the program's name and icon and groups them with its window. A click on one
+// tells the page and brings the window forward. A page that shows them in a loop gets a few
+// through and the rest closed at once, and only the newest few stay on screen.
+class PageNotifications {
+  public:
+    // At most this many are shown in any such period, and at most this many stay on screen.
+    static constexpr std::size_t shownAtMost = 10;
+    static constexpr std::chrono::seconds period{10};
+
+    // `iconName` is the program's icon in the desktop's icon theme.
+    PageNotifications(WebKitWebView* view, GtkWindow* window, GApplication* application,
+                      std::string iconName);
+    ~PageNotifications();
+    PageNotifications(const PageNotifications&) = delete;
+    PageNotifications& operator=(const PageNotifications&) = delete;
+
+  private:
+    struct Shown {
+        std::string id;
+        GObjectPtr<WebKitNotification> notification;
+        SignalConnection closedByPage;
+    };
+
+    gboolean onShow(WebKitWebView*, WebKitNotification* notification);
+    void onClicked(GSimpleAction*, GVariant* id);
+    void withdraw(std::string id);
+
+    GtkWindow* window_;
+    GApplication* application_;
+    std::string iconName_;
+    std::string actionName_;
+    GObjectPtr<GSimpleAction> clicked_;
+    std::uint64_t nextNumber_ = 1;
+    std::deque<Shown> shown_;
+    std::deque<std::chrono::steady_clock::time_point> recentlyShown_;
+    SignalConnection show_;
+    SignalConnection activated_;
+};
+
+} // namespace vimlo

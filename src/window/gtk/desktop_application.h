@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "platform/posix/gobject_ptr.h"
+#include "platform/posix/signal_connection.h"
+
+namespace vimlo {
+
+// The program as the desktop knows it: a GTK application whose id is the desktop file's.
+// The id names the windows (X11 class, Wayland app id, application id) and the notifications,
+// and it is how a second launch finds the copy that already runs.
+class DesktopApplication {
+  public:
+    // Before the display opens, so that the Wayland id comes from it; `name` is what the
+    // desktop shows of the program (notifications, dialogs).
+    static void nameProgram(const std::string& identifier, const std::string& name);
+
+    // Once the display is open, which sets the X11 class from the program's name.
+    explicit DesktopApplication(const std::string& identifier);
+    DesktopApplication(const DesktopApplication&) = delete;
+    DesktopApplication& operator=(const DesktopApplication&) = delete;
+
+    // Registers on the session bus. True when a copy with this id already runs: it has been
+    // asked to bring its window to the front. Without a session bus every launch runs alone.
+    bool handOverToRunningCopy();
+    GApplication* application() const { return G_APPLICATION(application_.get()); }
+    // Before the window is shown: its ids are set when it is realized.
+    void addWindow(GtkWindow* window);
+
+  private:
+    void onActivate(GApplication* application);
+
+    GObjectPtr<GtkApplication> application_;
+    SignalConnection activated_;
+};
+
+} // namespace vimlo
