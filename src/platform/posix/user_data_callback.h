@@ -18,7 +18,7 @@ template <typename Result, typename... Args> struct UserDataCallback<Result(Args
     Result (*function)(Args..., gpointer);
     gpointer data;
     // Lets go of the callable; for the API's destroy notify. Null for a callback made by
-    // `callOnce`, which lets go of it itself.
+    // `callOnce`, which lets go of it itself, and by `duringTheCall`, which owns nothing.
     GDestroyNotify destroy;
 };
 
@@ -43,6 +43,10 @@ template <typename Result, typename... Args> struct Make<Result(Args...)> {
     template <typename Callable> static UserDataCallback<Result(Args...)> once(Callable callable) {
         return {&callAndRelease<Callable>, new Callable(std::move(callable)), nullptr};
     }
+    template <typename Callable>
+    static UserDataCallback<Result(Args...)> borrowed(Callable& callable) {
+        return {&call<Callable>, &callable, nullptr};
+    }
 };
 
 } // namespace user_data_callback
@@ -58,6 +62,13 @@ UserDataCallback<Signature> keptUntilDestroyed(Callable callable) {
 template <typename Signature, typename Callable>
 UserDataCallback<Signature> callOnce(Callable callable) {
     return user_data_callback::Make<Signature>::once(std::move(callable));
+}
+
+// For an API that calls the callback only while it runs (a walk over a container's children):
+// the callable stays the caller's.
+template <typename Signature, typename Callable>
+UserDataCallback<Signature> duringTheCall(Callable& callable) {
+    return user_data_callback::Make<Signature>::borrowed(callable);
 }
 
 } // namespace vimlo

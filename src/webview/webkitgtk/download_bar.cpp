@@ -12,6 +12,7 @@
 
 #include "conveniences/download_name.h"
 #include "platform/posix/gobject_ptr.h"
+#include "platform/posix/user_data_callback.h"
 #include "webview/webkitgtk/bar_buttons.h"
 #include "webview/webkitgtk/text_direction.h"
 
@@ -73,27 +74,23 @@ void showInFolder(GtkWidget* widget, const std::string& path) {
         showUri(widget, folderUri);
         return;
     }
-    struct Request {
-        GObjectPtr<GtkWidget> widget;
-        std::string folderUri;
-    };
     const std::string item = fileUri(path);
     const gchar* items[] = {item.c_str(), nullptr};
-    g_dbus_connection_call(
-        bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-        "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", items, ""), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        [](GObject* connection, GAsyncResult* result, gpointer data) {
-            const std::unique_ptr<Request> request(static_cast<Request*>(data));
+    const auto answered = callOnce<void(GObject*, GAsyncResult*)>(
+        [widget = GObjectPtr<GtkWidget>::retain(widget), folderUri](GObject* connection,
+                                                                    GAsyncResult* result) {
             GVariant* reply =
                 g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, nullptr);
             if (reply) {
                 g_variant_unref(reply);
             } else {
-                showUri(request->widget.get(), request->folderUri);
+                showUri(widget.get(), folderUri);
             }
-        },
-        new Request{GObjectPtr<GtkWidget>::retain(widget), folderUri});
+        });
+    g_dbus_connection_call(bus.get(), "org.freedesktop.FileManager1",
+                           "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+                           "ShowItems", g_variant_new("(^ass)", items, ""), nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, answered.function, answered.data);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "webview/webkitgtk/find_bar.h"
 
+#include "platform/posix/user_data_callback.h"
 #include "webview/webkitgtk/bar_buttons.h"
 #include "webview/webkitgtk/text_direction.h"
 
@@ -24,15 +25,13 @@ GtkWidget* firstButtonIn(GtkWidget* widget) {
     }
     GtkWidget* found = nullptr;
     if (GTK_IS_CONTAINER(widget)) {
-        gtk_container_forall(
-            GTK_CONTAINER(widget),
-            [](GtkWidget* child, gpointer data) {
-                auto* result = static_cast<GtkWidget**>(data);
-                if (!*result) {
-                    *result = firstButtonIn(child);
-                }
-            },
-            &found);
+        auto look = [&found](GtkWidget* child) {
+            if (!found) {
+                found = firstButtonIn(child);
+            }
+        };
+        const auto each = duringTheCall<void(GtkWidget*)>(look);
+        gtk_container_forall(GTK_CONTAINER(widget), each.function, each.data);
     }
     return found;
 }

@@ -1,12 +1,16 @@
 #include "webview/webkitgtk/text_direction.h"
 
+#include "platform/posix/user_data_callback.h"
+
 namespace vimlo {
 namespace {
 
-void setDirection(GtkWidget* widget, gpointer direction) {
-    gtk_widget_set_direction(widget, GtkTextDirection(GPOINTER_TO_INT(direction)));
+void setDirection(GtkWidget* widget, GtkTextDirection direction) {
+    gtk_widget_set_direction(widget, direction);
     if (GTK_IS_CONTAINER(widget)) {
-        gtk_container_forall(GTK_CONTAINER(widget), setDirection, direction);
+        auto set = [direction](GtkWidget* child) { setDirection(child, direction); };
+        const auto each = duringTheCall<void(GtkWidget*)>(set);
+        gtk_container_forall(GTK_CONTAINER(widget), each.function, each.data);
     }
 }
 
@@ -15,7 +19,7 @@ void setDirection(GtkWidget* widget, gpointer direction) {
 void applyTextDirection(GtkWidget* widget, UiLanguage language) {
     const GtkTextDirection direction =
         isRightToLeft(language) ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR;
-    setDirection(widget, GINT_TO_POINTER(direction));
+    setDirection(widget, direction);
 }
 
 } // namespace vimlo
