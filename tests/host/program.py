@@ -34,7 +34,11 @@ class Program:
             XDG_CACHE_HOME=str(self.folder / "cache"),
             XDG_CONFIG_HOME=str(self.folder / "config"),
             # No accessibility bus runs here; this keeps the engine from warning about it.
-            NO_AT_BRIDGE="1")
+            NO_AT_BRIDGE="1",
+            # No desktop session either, unless the test brings one: a session bus that the
+            # test's own desktop or other programs share would make a program hand over to
+            # whatever copy already runs there.
+            DBUS_SESSION_BUS_ADDRESS=f"unix:path={self.folder / 'no-session-bus'}")
         values.update(self.extra_environment)
         # A variable given as None is left out.
         environment = {name: value for name, value in self.session.environment(**values).items()

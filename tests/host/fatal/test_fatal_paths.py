@@ -35,8 +35,10 @@ class FatalPathsTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         env = {name: value for name, value in os.environ.items()
                if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        # No desktop session: a copy running in the tester's own would take the launch over.
         env.update(XDG_DATA_HOME=str(folder / "data"), XDG_CACHE_HOME=str(folder / "cache"),
-                   NO_AT_BRIDGE="1")
+                   NO_AT_BRIDGE="1",
+                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={folder / 'no-session-bus'}")
         env.update(environment)
         result = subprocess.run([PROGRAM], env=env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60,
