@@ -17,4 +17,11 @@ std::optional<std::string> languageTagFromLocale(std::string_view locale);
 std::vector<std::string> spellingLanguages(std::string_view languageList,
                                            std::string_view messageLocale);
 
+// The languages a page is offered in, most wanted first, as browsers send them: each of the
+// user's list of languages and the locale for messages as a tag with its region, then the
+// language alone, then English ("fa-IR", "fa", "en-US", "en"). The C and POSIX locales count
+// as "en-US". Never empty.
+std::vector<std::string> acceptedLanguages(std::string_view languageList,
+                                           std::string_view messageLocale);
+
 } // namespace vimlo

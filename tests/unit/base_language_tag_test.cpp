@@ -43,5 +43,26 @@ TEST(LanguageTag, SpellingLanguagesFromTheUsersListThenTheLocale) {
     }
 }
 
+TEST(LanguageTag, AcceptedLanguagesWithTheLanguageAloneAndEnglishAfter) {
+    struct Case {
+        const char* list;
+        const char* locale;
+        std::vector<std::string> languages;
+    };
+    const Case cases[] = {
+        {"", "C.UTF-8", {"en-US", "en"}},
+        {"", "POSIX", {"en-US", "en"}},
+        {"", "", {"en-US", "en"}},
+        {"", "fa_IR.UTF-8", {"fa-IR", "fa", "en-US", "en"}},
+        {"", "en_GB.UTF-8", {"en-GB", "en"}},
+        {"fa_IR:de", "en_US.UTF-8", {"fa-IR", "fa", "de", "en-US", "en"}},
+        {"de_CH:de_AT", "C", {"de-CH", "de", "de-AT", "en-US", "en"}},
+        {"::bad-name:x", "fa", {"fa", "en-US", "en"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(acceptedLanguages(c.list, c.locale), c.languages) << c.list << " " << c.locale;
+    }
+}
+
 } // namespace
 } // namespace vimlo

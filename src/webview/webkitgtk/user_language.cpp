@@ -19,6 +19,12 @@ const char* messageLocale() {
     return "";
 }
 
+// The user's list of languages, "fa_IR:en".
+const char* languageList() {
+    const char* list = g_getenv("LANGUAGE");
+    return list ? list : "";
+}
+
 } // namespace
 
 std::optional<std::string> userLanguageTag() {
@@ -26,8 +32,11 @@ std::optional<std::string> userLanguageTag() {
 }
 
 std::vector<std::string> userSpellingLanguages() {
-    const char* list = g_getenv("LANGUAGE");
-    return spellingLanguages(list ? list : "", messageLocale());
+    return spellingLanguages(languageList(), messageLocale());
+}
+
+std::vector<std::string> userAcceptedLanguages() {
+    return acceptedLanguages(languageList(), messageLocale());
 }
 
 } // namespace vimlo

@@ -13,4 +13,7 @@ std::optional<std::string> userLanguageTag();
 // The languages to check spelling in: the user's list of languages, then the locale's.
 std::vector<std::string> userSpellingLanguages();
 
+// The languages pages are asked for, from the user's list of languages and the locale.
+std::vector<std::string> userAcceptedLanguages();
+
 } // namespace vimlo

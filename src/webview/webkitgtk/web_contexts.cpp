@@ -1,5 +1,8 @@
 #include "webview/webkitgtk/web_contexts.h"
 
+#include <fcntl.h>
+#include <glib/gstdio.h>
+
 #include <optional>
 #include <vector>
 
@@ -23,14 +26,6 @@ std::vector<const gchar*> nullTerminated(const std::vector<std::string>& texts) 
     }
     list.push_back(nullptr);
     return list;
-}
-
-// Languages from the locale the user chose for messages.
-std::vector<std::string> preferredLanguages() {
-    if (const auto tag = userLanguageTag()) {
-        return {*tag};
-    }
-    return {};
 }
 
 // The loopback test service's certificate, in builds that name one.
@@ -70,6 +65,20 @@ bool isTheTrustedCertificate(const char* failingAddress, GTlsCertificate* certif
            g_tls_certificate_is_same(certificate, pinned.get());
 }
 
+// Cookies with an expiry are kept in the profile folder, as a browser keeps them; session
+// cookies go when the program ends. The store is made readable by the user alone before the
+// engine opens it, and keeps its mode from then on.
+void keepCookies(WebKitWebsiteDataManager* data, const std::string& profileFolder) {
+    g_autofree gchar* store = g_build_filename(profileFolder.c_str(), "cookies.sqlite", nullptr);
+    const int made = g_open(store, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (made >= 0) {
+        g_close(made, nullptr);
+    }
+    webkit_cookie_manager_set_persistent_storage(
+        webkit_website_data_manager_get_cookie_manager(data), store,
+        WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+}
+
 } // namespace
 
 WebKitWebContext* WebContexts::forProfile(const std::string& profileFolder,
@@ -82,6 +91,7 @@ WebKitWebContext* WebContexts::forProfile(const std::string& profileFolder,
     GObjectPtr<WebKitWebsiteDataManager> data(
         webkit_website_data_manager_new("base-data-directory", profileFolder.c_str(),
                                         "base-cache-directory", cacheFolder, nullptr));
+    keepCookies(data.get(), profileFolder);
     GObjectPtr<WebKitWebContext> context(
         webkit_web_context_new_with_website_data_manager(data.get()));
     webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
@@ -95,10 +105,9 @@ WebKitWebContext* WebContexts::forProfile(const std::string& profileFolder,
         webkit_web_context_set_spell_checking_enabled(context.get(), TRUE);
     }
 
-    const std::vector<std::string> languages = preferredLanguages();
-    if (!languages.empty()) {
-        webkit_web_context_set_preferred_languages(context.get(), nullTerminated(languages).data());
-    }
+    // The engine weighs them in this order for Accept-Language.
+    webkit_web_context_set_preferred_languages(context.get(),
+                                               nullTerminated(userAcceptedLanguages()).data());
 
     // Secure, so that https pages reach the bridge and get the gate's answers; never local
     // or display-isolated, which would block every request.
