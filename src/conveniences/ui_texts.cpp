@@ -16,7 +16,7 @@ const char* pick(const Pair& pair, UiLanguage language) {
 }
 
 // Indexed by UiText.
-constexpr std::array<Pair, 17> texts = {{
+constexpr std::array<Pair, 21> texts = {{
     {"Find in page", "جستجو در صفحه"},
     {"Previous match", "مورد قبلی"},
     {"Next match", "مورد بعدی"},
@@ -36,6 +36,11 @@ constexpr std::array<Pair, 17> texts = {{
      "بخشی از برنامه که آن را نشان می‌داد بسته شد. برای "
      "نمایش دوباره‌ی صفحه، آن را دوباره بارگذاری کنید."},
     {"_Reload", "بارگذاری دوباره (_R)"},
+    {"Leave this page?", "این صفحه را ترک می‌کنید؟"},
+    {"Changes you made may not be saved.",
+     "تغییراتی که داده‌اید شاید ذخیره نشوند."},
+    {"_Leave", "ترک صفحه (_L)"},
+    {"_Stay", "ماندن (_S)"},
 }};
 
 // Indexed by PermissionKind: what the site wants, after its name.

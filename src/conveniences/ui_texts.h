@@ -36,6 +36,10 @@ enum class UiText {
     PageStoppedTitle,
     PageStoppedExplanation,
     Reload, // a label
+    LeavePageTitle,
+    LeavePageExplanation,
+    Leave, // a label
+    Stay,  // a label
 };
 
 // The kinds of permission a page can ask the user for.

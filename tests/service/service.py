@@ -15,6 +15,7 @@ Control while running (all on 127.0.0.1):
                                 then answers with a redirect to it (an empty body serves the
                                 application again)
     ANY  /test/redirect?to=URL  answers 307 to URL (a redirect a POST follows with its body)
+    GET  /test/cookies          a page that sets a cookie lasting a day and a session cookie
     GET  /reports, GET /log     what the test pages reported, every request so far (JSON lists)
     GET  /test/download/NAME    a file to save as NAME (query "slow": sent over 3 seconds;
                                 "broken": the connection ends halfway; "stalled": half is
@@ -52,12 +53,17 @@ PAGE_ROUTES = {
     "/test/fullscreen": ("fullscreen.html", "text/html; charset=utf-8"),
     "/test/conveniences": ("conveniences.html", "text/html; charset=utf-8"),
     "/test/pushy": ("pushy.html", "text/html; charset=utf-8"),
+    "/test/unsaved": ("unsaved.html", "text/html; charset=utf-8"),
+    "/test/history-keys": ("history-keys.html", "text/html; charset=utf-8"),
     "/test/report.js": ("report.js", "text/javascript; charset=utf-8"),
     "/test/body-guard-probe.js": ("body-guard-probe.js", "text/javascript; charset=utf-8"),
 }
 
 # /test/download/<name>: a file to download, the same bytes for the same size every time.
 DOWNLOAD_PREFIX = "/test/download/"
+# /test/cookies sets a cookie that lasts a day and one that lasts the session.
+COOKIE_HEADERS = [("Set-Cookie", "kept=day; Max-Age=86400; Path=/; Secure; SameSite=Lax"),
+                  ("Set-Cookie", "session=now; Path=/; Secure; SameSite=Lax")]
 DOWNLOAD_SIZE = 300_000
 SLOW_DOWNLOAD_SECONDS = 3
 
@@ -172,6 +178,10 @@ class Handler(BaseHTTPRequestHandler):
             self.get_only(lambda: self.send_json(self.snapshot(state.reports)))
         elif path == "/log":
             self.get_only(lambda: self.send_json(self.snapshot(state.log)))
+        elif path == "/test/cookies":
+            self.get_only(lambda: self.send_body(200, "text/html; charset=utf-8",
+                                                 (PAGES / "cookies.html").read_bytes(),
+                                                 COOKIE_HEADERS))
         elif path in PAGE_ROUTES:
             self.get_only(lambda: self.send_page(*PAGE_ROUTES[path]))
         elif path.startswith(DOWNLOAD_PREFIX) and len(path) > len(DOWNLOAD_PREFIX):
@@ -324,7 +334,7 @@ class Handler(BaseHTTPRequestHandler):
     def send_body(self, status, content_type, data, headers=None):
         self.send_response(status)
         self.send_header("Cache-Control", "no-store")
-        for name, value in (headers or {}).items():
+        for name, value in (headers.items() if isinstance(headers, dict) else headers or []):
             self.send_header(name, value)
         has_body = status not in (204, 304)
         if has_body:

@@ -19,7 +19,7 @@ TEST(UiTexts, PersianTagsGetPersianAndEveryOtherEnglish) {
 }
 
 TEST(UiTexts, EveryTextExistsInBothLanguages) {
-    for (int text = 0; text <= int(UiText::Reload); ++text) {
+    for (int text = 0; text <= int(UiText::Stay); ++text) {
         const std::string english = uiText(UiText(text), en);
         const std::string persian = uiText(UiText(text), fa);
         EXPECT_FALSE(english.empty()) << text;
@@ -49,6 +49,8 @@ TEST(UiTexts, ButtonsHaveTheSameLatinMnemonicInBothLanguagesAndPlainNames) {
         {UiText::Allow, 'A', "Allow", "اجازه دادن"},
         {UiText::Block, 'B', "Block", "مسدود کردن"},
         {UiText::Reload, 'R', "Reload", "بارگذاری دوباره"},
+        {UiText::Leave, 'L', "Leave", "ترک صفحه"},
+        {UiText::Stay, 'S', "Stay", "ماندن"},
     };
     for (const Case& c : cases) {
         const std::string english = uiText(c.label, en);

@@ -5,6 +5,7 @@
 #include "platform/create_folder.h"
 #include "platform/user_folders.h"
 #include "vimlo_icon_png.h"
+#include "webview/webkitgtk/page_closing.h"
 #include "webview/webkitgtk/page_notifications.h"
 #include "webview/webkitgtk/user_language.h"
 #include "webview/webkitgtk/webkit_webview.h"
@@ -21,10 +22,11 @@ class LinuxOpenWindow final : public OpenWindow {
     LinuxOpenWindow(LinuxBackend& backend, std::unique_ptr<WindowEvents> events,
                     std::unique_ptr<GtkMainWindow> window, std::unique_ptr<WebkitWebview> webview,
                     std::unique_ptr<WebviewConveniences> conveniences,
-                    std::unique_ptr<PageNotifications> notifications)
+                    std::unique_ptr<PageNotifications> notifications,
+                    std::unique_ptr<PageClosing> closing)
         : backend_(backend), events_(std::move(events)), window_(std::move(window)),
           webview_(std::move(webview)), conveniences_(std::move(conveniences)),
-          notifications_(std::move(notifications)) {}
+          notifications_(std::move(notifications)), closing_(std::move(closing)) {}
     ~LinuxOpenWindow() override { backend_.forgetWebview(webview_->view()); }
     LinuxOpenWindow(const LinuxOpenWindow&) = delete;
     LinuxOpenWindow& operator=(const LinuxOpenWindow&) = delete;
@@ -40,6 +42,7 @@ class LinuxOpenWindow final : public OpenWindow {
     // These go first: they hold on to the web view's signals.
     std::unique_ptr<WebviewConveniences> conveniences_;
     std::unique_ptr<PageNotifications> notifications_;
+    std::unique_ptr<PageClosing> closing_;
 };
 
 } // namespace
@@ -118,18 +121,21 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
     *editTarget = webview.get();
     contexts_.add(*webview);
 
-    auto conveniences = std::make_unique<WebviewConveniences>(webview->view(), window->gtkWindow(),
-                                                              uiLanguageFor(userLanguageTag()));
+    const UiLanguage language = uiLanguageFor(userLanguageTag());
+    auto conveniences =
+        std::make_unique<WebviewConveniences>(webview->view(), window->gtkWindow(), language);
+    auto closing = std::make_unique<PageClosing>(window->gtkWindow(), webview->view(), language);
 
     auto notifications = std::make_unique<PageNotifications>(
         webview->view(), window->gtkWindow(), application_->application(), config.identifier);
 
     application_->addWindow(window->gtkWindow());
     window->show(conveniences->widget(), webview->widget());
-    return host.adoptWindow(std::make_unique<LinuxOpenWindow>(
-                                *this, std::move(events), std::move(window), std::move(webview),
-                                std::move(conveniences), std::move(notifications)),
-                            settings, webkitOrigin);
+    return host.adoptWindow(
+        std::make_unique<LinuxOpenWindow>(*this, std::move(events), std::move(window),
+                                          std::move(webview), std::move(conveniences),
+                                          std::move(notifications), std::move(closing)),
+        settings, webkitOrigin);
 }
 
 } // namespace vimlo

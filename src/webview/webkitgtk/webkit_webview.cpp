@@ -32,6 +32,29 @@ std::vector<std::string> droppedPaths(GtkSelectionData* data) {
     return paths;
 }
 
+bool opensNewWindow(WebKitContextMenuAction action) {
+    switch (action) {
+    case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW:
+    case WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW:
+    case WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW:
+    case WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW:
+    case WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// No page opens a window here, so the menu offers none; the rest of it stays.
+void removeNewWindowItems(WebKitContextMenu* menu) {
+    for (guint at = webkit_context_menu_get_n_items(menu); at-- > 0;) {
+        WebKitContextMenuItem* item = webkit_context_menu_get_item_at_position(menu, at);
+        if (opensNewWindow(webkit_context_menu_item_get_stock_action(item))) {
+            webkit_context_menu_remove(menu, item);
+        }
+    }
+}
+
 } // namespace
 
 WebkitWebview::WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* context,
@@ -89,7 +112,12 @@ void WebkitWebview::connectSignals() {
                                   }
                                   return FALSE; // every navigation is allowed
                               });
-    connections_.emplace_back(view, "close", this, &WebkitWebview::onClose);
+    connections_.emplace_back(
+        view, "context-menu",
+        [](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) -> gboolean {
+            removeNewWindowItems(menu);
+            return FALSE;
+        });
     connections_.emplace_back(view, "enter-fullscreen", this, &WebkitWebview::onEnterFullscreen);
     connections_.emplace_back(view, "leave-fullscreen", this, &WebkitWebview::onLeaveFullscreen);
     connections_.emplace_back(view, "load-changed", this, &WebkitWebview::onLoadChanged);
@@ -188,11 +216,6 @@ void WebkitWebview::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptR
     // is unknown and the call counts as remote.
     host_->channelMessage(text ? text : "", "",
                           [this](const std::string& script) { evaluateScript(script); });
-}
-
-void WebkitWebview::onClose(WebKitWebView*) {
-    // A page closing its window closes only the web view; the window stays, empty.
-    gtk_widget_destroy(widget());
 }
 
 gboolean WebkitWebview::onEnterFullscreen(WebKitWebView*) {

@@ -24,8 +24,8 @@ struct WebkitWebviewCallbacks {
     std::function<void(bool)> fullscreenChanged;
 };
 
-// The WebKitGTK web view of a window: engine settings, new-window and close requests and
-// full screen; what pages ask of the host goes to its page host.
+// The WebKitGTK web view of a window: engine settings, new-window requests and full screen; what
+// pages ask of the host goes to its page host.
 class WebkitWebview final : public Webview {
   public:
     WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* context,
@@ -58,7 +58,6 @@ class WebkitWebview final : public Webview {
     void blockFileDrops();
 
     void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message);
-    void onClose(WebKitWebView*);
     gboolean onEnterFullscreen(WebKitWebView*);
     gboolean onLeaveFullscreen(WebKitWebView*);
     void onLoadChanged(WebKitWebView*, WebKitLoadEvent event);

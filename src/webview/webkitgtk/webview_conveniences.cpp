@@ -73,7 +73,8 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
       language_(language),
       frame_(GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       pages_(gtk_stack_new()), find_(view, language), printing_(view, window),
-      stopped_(language, [this] { reload(); }), downloads_(language), questions_(language) {
+      stopped_(language, [this] { reload(); }), downloads_(language), questions_(language),
+      history_(view, [this](Convenience convenience) { run(convenience); }) {
     gtk_stack_add_named(GTK_STACK(pages_), GTK_WIDGET(view), "page");
     gtk_stack_add_named(GTK_STACK(pages_), stopped_.widget(), "stopped");
     // The questions lie over the page: a bar that appears never moves what is under the
@@ -126,22 +127,14 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
                                   }
                                   return FALSE;
                               });
-    connections_.emplace_back(
-        view_, "key-press-event", [this](GtkWidget*, GdkEventKey* event) -> gboolean {
-            activation_.inputSeen(now());
-            if (isTab(event)) {
-                pageTab_ = event->time;
-            }
-            // The engine takes every arrow key for scrolling, Alt or
-            // not, and hands none back: back and forward are taken
-            // before it.
-            const Convenience convenience = convenienceFor(keyPressOf(event));
-            if (convenience == Convenience::Back || convenience == Convenience::Forward) {
-                run(convenience);
-                return TRUE;
-            }
-            return FALSE;
-        });
+    connections_.emplace_back(view_, "key-press-event",
+                              [this](GtkWidget*, GdkEventKey* event) -> gboolean {
+                                  activation_.inputSeen(now());
+                                  if (isTab(event)) {
+                                      pageTab_ = event->time;
+                                  }
+                                  return FALSE;
+                              });
     connections_.emplace_back(view_, "print", this, &WebviewConveniences::onPrint);
     connections_.emplace_back(view_, "permission-request", this,
                               &WebviewConveniences::onPermission);
@@ -300,7 +293,10 @@ gboolean WebviewConveniences::onKey(GtkWidget*, GdkEventKey* event) {
         return FALSE;
     }
     const Convenience convenience = convenienceFor(keyPressOf(event));
-    if (convenience == Convenience::None) {
+    // Back and forward come from the page's side once it left them (the engine keeps every
+    // arrow key for scrolling and hands none back).
+    if (convenience == Convenience::None || convenience == Convenience::Back ||
+        convenience == Convenience::Forward) {
         return FALSE;
     }
     run(convenience);

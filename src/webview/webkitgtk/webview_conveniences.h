@@ -15,6 +15,7 @@
 #include "platform/posix/signal_connection.h"
 #include "webview/webkitgtk/download_bar.h"
 #include "webview/webkitgtk/find_bar.h"
+#include "webview/webkitgtk/history_keys.h"
 #include "webview/webkitgtk/page_printing.h"
 #include "webview/webkitgtk/question_bars.h"
 #include "webview/webkitgtk/stopped_page.h"
@@ -78,6 +79,7 @@ class WebviewConveniences {
     DownloadBar downloads_;
     // Goes before the downloads and links whose questions it settles when it goes.
     QuestionBars questions_;
+    HistoryKeys history_;
     bool viewAlive_ = true;
     // When the page was last given a Tab (the key's time).
     std::optional<guint32> pageTab_;
