@@ -64,16 +64,11 @@ expect "the service's page is shown" "$(log | grep -c "^navigation [0-9]* to $ap
 
 case $mode in
   asks)
-    # Alt+F4 into the window, as the user closes it.
-    window=$(xdotool search --name '^Zorvel Vimlo$' | head -n1)
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool key --window "$window" alt+F4
-    if ! wait_for '^leave-page question shown' 10; then
-      echo "  Alt+F4 brought no close request; closing with WM_CLOSE instead"
-      read_screen close-main
-      wait_for '^leave-page question shown' 10 || true
-    fi
-    expect "the close asks the page: the engine's question shows" "$(questions)" 1
+    # Alt+F4 typed into the window, as the user closes it.
+    xdotool windowfocus --sync "$(xdotool search --name '^Zorvel Vimlo$' | head -n1)"
+    xdotool key alt+F4
+    wait_for '^leave-page question shown' 10 || true
+    expect "Alt+F4 asks the page: the engine's question shows" "$(questions)" 1
     expect "after a check that the page answers, then one that sees the question settle" \
       "$(checks)" 2
     # A second close request while the question is open.
