@@ -95,6 +95,9 @@ expect "a new controller is made in the host's child window of the same window" 
   "$(grep -c '^CreateCoreWebView2ControllerWithOptions parent=casement-webview-host child visible clip-children at .* in casement-window ' <<<"$after_browser")" 1
 expect "from a new environment: the old one's browser process is gone" \
   "$(grep -c '^controller made$' <<<"$after_browser")" 1
+expect "the new environment uses the same profile folder, where the engine keeps cookies" \
+  "$(log | sed -n 's/^CreateCoreWebView2EnvironmentWithOptions .* userDataFolder=//p' | sort | uniq -c | sed 's/^ *//')" \
+  "2 C:\\users\\$(id -un)\\AppData\\Local\\com.zorvel.vimlo"
 scripts_before=$(log | sed -n '/^controller closed/q; /^AddScriptToExecuteOnDocumentCreated id=[0-9]* bytes/p' | wc -l)
 expect "the same scripts again" \
   "$(grep -c '^AddScriptToExecuteOnDocumentCreated id=[0-9]* bytes' <<<"$after_browser")" "$scripts_before"

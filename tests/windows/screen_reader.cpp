@@ -3,6 +3,10 @@
 //   screen_reader main-windows    prints "main-windows N", the program windows that exist
 //   screen_reader webview-hosts   prints "webview-hosts N", the web view host windows in them
 //   screen_reader close-main      asks every program window to close (WM_CLOSE)
+//   screen_reader end-session     tells every program window that the session ends
+//                                 (WM_QUERYENDSESSION, a logout) and prints
+//                                 "end-session N" with each window's answer (1: it may end)
+//   screen_reader session-ended   tells them the session does end (WM_ENDSESSION, TRUE)
 //   screen_reader main-placement  prints "main-placement L T R B monitor L T R B", the
 //                                 program window's rectangle and its monitor's
 #include <windows.h>
@@ -62,6 +66,21 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    say("usage: screen_reader dialog|main-windows|webview-hosts|close-main");
+    if (mode == "end-session" || mode == "session-ended") {
+        const bool query = mode == "end-session";
+        for (HWND window = nullptr;
+             (window = FindWindowExW(nullptr, window, L"casement-window", nullptr)) != nullptr;) {
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(window, query ? WM_QUERYENDSESSION : WM_ENDSESSION,
+                                query ? 0 : TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
+                                &answer);
+            if (query) {
+                say(("end-session " + std::to_string(answer)).c_str());
+            }
+        }
+        return 0;
+    }
+    say("usage: screen_reader dialog|main-windows|webview-hosts|close-main|end-session|"
+        "session-ended");
     return 2;
 }

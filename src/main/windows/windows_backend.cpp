@@ -45,9 +45,12 @@ class WindowsOpenWindow final : public OpenWindow {
 
     Result<void> makeWindow(const WindowSettings& settings) {
         Win32Window::Callbacks callbacks{
-            [this] { fitWebview(); }, [this] { focusWebview(); },
+            [this] { fitWebview(); },
+            [this] { focusWebview(); },
             [this](WPARAM wParam, LPARAM lParam) { return menuCommand(wParam, lParam); },
-            [this] { host_.windowDestroyed(label_); }};
+            [this] { host_.windowDestroyed(label_); },
+            [this] { return !webview_ || webview_->requestClose(); },
+            [this] { return !webview_ || !webview_->pageMayAsk(); }};
         Result<std::unique_ptr<Win32Window>> made =
             Win32Window::create(settings, host_.defaultIcon(), *events_, std::move(callbacks));
         if (!made) {
@@ -66,7 +69,8 @@ class WindowsOpenWindow final : public OpenWindow {
                 [this] { events_->focusChanged(true); },
                 [this] { events_->focusChanged(false); },
                 &translateWindowShortcut,
-                {}};
+                {},
+                [this] { window_->close(); }};
     }
 
     void holdWebview(std::unique_ptr<Webview2Webview> webview) {

@@ -2,7 +2,35 @@
 
 #include <windows.h>
 
+#include <map>
+#include <utility>
+
+#include "platform/fatal_handlers.h"
+
 namespace vimlo {
+namespace {
+
+// The tasks of runAfter by their thread timer's id (main thread only).
+std::map<UINT_PTR, std::function<void()>>& delayedTasks() {
+    static std::map<UINT_PTR, std::function<void()>> tasks;
+    return tasks;
+}
+
+void CALLBACK runDelayedTask(HWND, UINT, UINT_PTR timer, DWORD) noexcept try {
+    KillTimer(nullptr, timer);
+    auto& tasks = delayedTasks();
+    const auto found = tasks.find(timer);
+    if (found == tasks.end()) {
+        return;
+    }
+    const std::function<void()> task = std::move(found->second);
+    tasks.erase(found);
+    task();
+} catch (...) {
+    failOnCaughtException();
+}
+
+} // namespace
 
 bool runMessagesUntil(const std::function<bool()>& done) {
     MSG message{};
@@ -17,6 +45,15 @@ bool runMessagesUntil(const std::function<bool()>& done) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    return true;
+}
+
+bool runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(delay.count()), &runDelayedTask);
+    if (timer == 0) {
+        return false;
+    }
+    delayedTasks()[timer] = std::move(task);
     return true;
 }
 

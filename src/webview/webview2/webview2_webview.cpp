@@ -18,6 +18,13 @@
 namespace vimlo {
 namespace {
 
+// Where the close question sends the page to make the engine run its beforeunload: an
+// address of the host's own origin, so that the engine surely reports the navigation's
+// start (the host cancels it there; were it not cancelled, the start page would load).
+std::string closeQuestionAddress(const LocalOrigin& origin) {
+    return origin.firstAddress() + "?closing";
+}
+
 Failure engineError(const char* what, HRESULT result) {
     return Failure{std::string(what) + ": " + hresultText(result)};
 }
@@ -538,6 +545,9 @@ void Webview2Webview::onNewWindow(ICoreWebView2*, ICoreWebView2NewWindowRequeste
 void Webview2Webview::onCloseRequested(ICoreWebView2*, IUnknown*) {
     // A page closing its window closes only the web view; the window stays, empty.
     alive_ = false;
+    if (closeQuestion_.pageGone() == CloseQuestion::Step::Close) {
+        closeWindowSoon(); // it was asked to close: the window goes as asked
+    }
     host_->closed();
     if (dropTarget_) {
         releaseDrops(hostWindow_.handle());
@@ -553,6 +563,9 @@ void Webview2Webview::onTitleChanged(ICoreWebView2*, IUnknown*) {
 
 void Webview2Webview::onNavigationStarting(ICoreWebView2*,
                                            ICoreWebView2NavigationStartingEventArgs* args) {
+    if (closeNavigationStarting(args)) {
+        return;
+    }
     if (!cancelForeignOriginForm(args, host_->origin())) {
         navigating_ = true;
         host_->navigationStarted();
@@ -566,6 +579,8 @@ void Webview2Webview::onFrameNavigationStarting(ICoreWebView2*,
 
 void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
     navigating_ = false;
+    ++documents_;
+    closeQuestion_.pageMovedOn();
     LPWSTR source = nullptr;
     const HRESULT read = webview_->get_Source(&source);
     host_->documentCommitted(takeEngineText(read, source));
@@ -639,6 +654,11 @@ void Webview2Webview::onProcessFailed(ICoreWebView2*, ICoreWebView2ProcessFailed
          kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)) {
         return; // other processes: the engine makes them again itself
     }
+    // A page asked to close cannot answer any more: the window goes as asked.
+    if (closeQuestion_.pageGone() == CloseQuestion::Step::Close) {
+        closeWindowSoon();
+        return;
+    }
     // Not inside the engine's own event: the web view may be made again.
     mainThread_.post([self = self_, kind] {
         if (*self != nullptr) {
@@ -673,6 +693,8 @@ void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
 // the address the host sent it to.
 void Webview2Webview::remake() {
     navigating_ = false;
+    documents_ = 0;
+    closeQuestion_.pageMovedOn();
     presented_ = false;
     host_->navigationStarted();
     // Handlers of the engine that went find nothing to call.
@@ -704,6 +726,122 @@ void Webview2Webview::remake() {
                    "again: the first page could not be loaded: " +
                    shown.error());
     }
+}
+
+} // namespace vimlo
+
+namespace vimlo {
+
+// The window's close request, after CloseQuestion's rule (close_question.h).
+bool Webview2Webview::requestClose() {
+    return takeCloseStep(closeQuestion_.closeRequested(pageForClose()));
+}
+
+bool Webview2Webview::pageMayAsk() const {
+    return closeQuestion_.pending() || pageForClose() == CloseQuestion::Page::Shown;
+}
+
+CloseQuestion::Page Webview2Webview::pageForClose() const {
+    if (!alive_ || !webview_ || documents_ == 0) {
+        return CloseQuestion::Page::None;
+    }
+    return navigating_ ? CloseQuestion::Page::Changing : CloseQuestion::Page::Shown;
+}
+
+bool Webview2Webview::takeCloseStep(CloseQuestion::Step step) {
+    switch (step) {
+    case CloseQuestion::Step::Close:
+        return true;
+    case CloseQuestion::Step::CheckPage:
+        checkPageForClose();
+        return false;
+    case CloseQuestion::Step::AskPage:
+        askPageForClose();
+        return false;
+    case CloseQuestion::Step::Nothing:
+        return false;
+    }
+    return false;
+}
+
+// A trivial script must come back within the answer time: a page that is stuck, or whose
+// process is gone, does not hold the close.
+void Webview2Webview::checkPageForClose() {
+    const unsigned round = closeQuestion_.round();
+    const bool timed = runAfter(CloseQuestion::answerTime, [self = self_, round] {
+        if (*self != nullptr &&
+            (*self)->closeQuestion_.answerOverdue(round) == CloseQuestion::Step::Close) {
+            (*self)->closeWindowSoon();
+        }
+    });
+    const bool sent = timed && runCloseScript([round](Webview2Webview& webview) {
+                          if (webview.takeCloseStep(webview.closeQuestion_.pageResponded(round))) {
+                              webview.closeWindowSoon();
+                          }
+                      });
+    if (!sent && closeQuestion_.answerOverdue(round) == CloseQuestion::Step::Close) {
+        closeWindowSoon();
+    }
+}
+
+// A navigation away makes the engine run the page's beforeunload and, when the page asks
+// and the user has interacted with it, show its own localized question. The navigation
+// starting means the page let go; the page's scripts running again without it, that the
+// user chose to stay (the question holds the page's scripts while it is open).
+void Webview2Webview::askPageForClose() {
+    const unsigned round = closeQuestion_.round();
+    if (FAILED(webview_->Navigate(widen(closeQuestionAddress(host_->origin())).c_str()))) {
+        if (closeQuestion_.pageGone() == CloseQuestion::Step::Close) {
+            closeWindowSoon();
+        }
+        return;
+    }
+    runCloseScript(
+        [round](Webview2Webview& webview) { webview.closeQuestion_.questionSettled(round); });
+}
+
+bool Webview2Webview::runCloseScript(std::function<void(Webview2Webview&)> done) {
+    if (!alive_ || !webview_) {
+        return false;
+    }
+    const ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> completed =
+        CallbackHandler<ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>::make(
+            IID_ICoreWebView2ExecuteScriptCompletedHandler,
+            [self = self_, done = std::move(done)](HRESULT, LPCWSTR) {
+                if (*self != nullptr) {
+                    done(**self);
+                }
+                return S_OK;
+            });
+    return SUCCEEDED(webview_->ExecuteScript(L"0", completed.get()));
+}
+
+bool Webview2Webview::closeNavigationStarting(ICoreWebView2NavigationStartingEventArgs* args) {
+    if (!closeQuestion_.expectsLeave()) {
+        return false;
+    }
+    LPWSTR uri = nullptr;
+    const HRESULT read = args->get_Uri(&uri);
+    if (takeEngineText(read, uri) != closeQuestionAddress(host_->origin())) {
+        closeQuestion_.pageMovedOn(); // the page went elsewhere: the question has no answer
+        return false;
+    }
+    // The page let go: it stays as it is until the window and the engine go with it.
+    args->put_Cancel(TRUE);
+    if (closeQuestion_.leaving() == CloseQuestion::Step::Close) {
+        closeWindowSoon();
+    }
+    return true;
+}
+
+void Webview2Webview::closeWindowSoon() {
+    // Not inside the engine's own callback: the window, and the web view with it, go from
+    // the main thread's loop.
+    mainThread_.post([self = self_] {
+        if (*self != nullptr && (*self)->callbacks_.closeWindow) {
+            (*self)->callbacks_.closeWindow();
+        }
+    });
 }
 
 } // namespace vimlo

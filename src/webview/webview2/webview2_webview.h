@@ -17,6 +17,7 @@
 #include "ports/main_thread.h"
 #include "ports/predefined_action.h"
 #include "ports/webview.h"
+#include "shell/close_question.h"
 #include "shell/page_host.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_environment.h"
@@ -33,6 +34,9 @@ struct Webview2Callbacks {
     std::function<bool(MSG& key)> shortcutKey;
     // A new environment for the window's profile, once the engine's browser process is gone.
     std::function<Result<ComPtr<ICoreWebView2Environment>>()> renewEnvironment;
+    // The page let the window's close go ahead (or could not answer): the window goes.
+    // Called from the main thread's loop, never inside an engine callback.
+    std::function<void()> closeWindow;
 };
 
 // One request of the engine waiting for the host's answer.
@@ -79,6 +83,13 @@ class Webview2Webview final : public Webview {
     // Moves the keyboard focus into the page.
     void takeFocus();
 
+    // The window's close request (CloseQuestion's rule): true when the window may go at once.
+    // Otherwise the page is asked first, and the window goes through the closeWindow
+    // callback once the page lets go or cannot answer; a page that asks to stay keeps it.
+    bool requestClose();
+    // True when a close request would ask the page (or one is being asked already).
+    bool pageMayAsk() const;
+
   private:
     Webview2Webview(std::unique_ptr<PageHost> host, MainThread& mainThread,
                     ICoreWebView2Environment* environment, Webview2Callbacks callbacks);
@@ -95,6 +106,19 @@ class Webview2Webview final : public Webview {
     // After an engine process exit: the page again, or the whole engine again.
     void recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
     void remake();
+    // The close request's steps: what the page shows, and the step CloseQuestion decided.
+    CloseQuestion::Page pageForClose() const;
+    // Does `step`; true when it is Close (the caller lets the window go).
+    bool takeCloseStep(CloseQuestion::Step step);
+    void checkPageForClose();
+    void askPageForClose();
+    void closeWindowSoon();
+    // A script for the close question whose completion (or failure) runs `done` while this
+    // web view lives; false when the engine refused it.
+    bool runCloseScript(std::function<void(Webview2Webview&)> done);
+    // A main-frame navigation that starts: true when it is the one the close question sent
+    // (then cancelled, and the window closes).
+    bool closeNavigationStarting(ICoreWebView2NavigationStartingEventArgs* args);
 
     // A handler object whose Invoke calls `method` while this web view lives.
     template <typename Interface, typename... Args>
@@ -134,6 +158,12 @@ class Webview2Webview final : public Webview {
     // From the main frame's NavigationStarting to its ContentLoading or NavigationCompleted:
     // a script sent now would run in the next document, not in the one it was made for.
     bool navigating_ = false;
+    // Documents committed in this engine web view: none yet means nothing a close could ask.
+    unsigned documents_ = 0;
+    CloseQuestion closeQuestion_;
+    // The close question's navigation was sent and has not started yet: when it starts, the
+    // page let go (even after its scripts ran again); another navigation ends the wait.
+    bool closeNavigationSent_ = false;
     bool alive_ = true;
     // Cleared when the web view goes, so that late engine callbacks find nothing to call.
     std::shared_ptr<Webview2Webview*> self_ = std::make_shared<Webview2Webview*>(this);

@@ -199,9 +199,21 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CLOSE:
-        // Nothing intercepts a close request: the window goes.
+        // The owner asks the page first; the window goes now, later, or not at all.
         events_.closeRequested();
-        DestroyWindow(window_);
+        if (!callbacks_.closeRequested || callbacks_.closeRequested()) {
+            DestroyWindow(window_);
+        }
+        return 0;
+    case WM_QUERYENDSESSION:
+        return onQueryEndSession();
+    case WM_ENDSESSION:
+        if (wParam != FALSE) {
+            // The session ends whatever the page said: the window and the program go now.
+            DestroyWindow(window_);
+        } else {
+            ShutdownBlockReasonDestroy(window_);
+        }
         return 0;
     case WM_COMMAND:
         if (callbacks_.command && callbacks_.command(wParam, lParam)) {
@@ -218,6 +230,29 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// The session may end at once unless the page may have unsaved work: then the page is asked
+// as for a close request, and the system waits, naming the reason, until the page lets go
+// (the window and the program end) or the user cancels the logout (WM_ENDSESSION, FALSE).
+// The answer must come at once: the page's question cannot be awaited here.
+LRESULT Win32Window::onQueryEndSession() {
+    if (!callbacks_.mayEndSession || callbacks_.mayEndSession()) {
+        return TRUE;
+    }
+    events_.closeRequested();
+    if (callbacks_.closeRequested && callbacks_.closeRequested()) {
+        return TRUE; // nothing to ask after all: the window goes with the session
+    }
+    ShutdownBlockReasonCreate(window_, L"A page may have unsaved changes and is asked whether "
+                                       L"to leave it.");
+    return FALSE;
+}
+
+void Win32Window::close() {
+    if (window_ != nullptr) {
+        DestroyWindow(window_);
+    }
 }
 
 // The size limits are client sizes in logical pixels; the system wants outer sizes in

@@ -20,8 +20,9 @@
 namespace vimlo {
 
 // A top-level window of class `casement-window`, made from its settings and placed by
-// planPlacement on the system's monitors. A close request destroys it. What happens to it
-// goes to its page events; nothing is reported while it is destroyed with this object.
+// planPlacement on the system's monitors. A close request goes to its owner, which lets it
+// go at once or later (close()); without an owner's answer it goes at once. What happens to
+// it goes to its page events; nothing is reported while it is destroyed with this object.
 class Win32Window {
   public:
     static constexpr const wchar_t* className = L"casement-window";
@@ -36,6 +37,13 @@ class Win32Window {
         std::function<bool(WPARAM wParam, LPARAM lParam)> command;
         // After the page events heard of it.
         std::function<void()> destroyed;
+        // The user or the system asked the window to close (its close button, Alt+F4, the
+        // system menu, WM_CLOSE): true when it goes at once; otherwise its owner closes it
+        // later, or keeps it when the page asks to stay.
+        std::function<bool()> closeRequested;
+        // The session is ending (logout, shutdown, the restart manager): true when the window
+        // may go without asking its page.
+        std::function<bool()> mayEndSession;
     };
 
     // Makes, shows and (with `focus`) activates the window. `icon` is used when given.
@@ -58,6 +66,8 @@ class Win32Window {
     // Full screen on the window's monitor; leaving it restores the size, place and frame
     // the window had before.
     void setFullscreen(bool fullscreen);
+    // Destroys the window (its owner's answer to a close request); nothing once it is gone.
+    void close();
 
   private:
     Win32Window(const WindowSettings& settings, WindowEvents& events, Callbacks callbacks);
@@ -65,6 +75,7 @@ class Win32Window {
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam,
                                       LPARAM lParam) noexcept;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onQueryEndSession();
     void limitTrackSize(MINMAXINFO& limits) const;
     void followSystemTheme();
 

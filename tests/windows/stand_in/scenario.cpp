@@ -255,6 +255,25 @@ void play(const std::wstring& path, const std::string& step) {
                 webview->raiseCloseRequested();
             }
         });
+    } else if (command == "beforeunload" || command == "interact" || command == "stuck" ||
+               command == "answer") {
+        runOnUi([&] {
+            WebView* webview = currentWebView();
+            if (webview == nullptr) {
+                return;
+            }
+            if (command == "beforeunload") {
+                webview->setBeforeUnload(arguments == "asks");
+            } else if (command == "interact") {
+                webview->interact();
+            } else if (command == "stuck") {
+                webview->becomeStuck();
+            } else if (arguments == "leave" || arguments == "stay") {
+                webview->answerLeaveQuestion(arguments == "leave");
+            } else {
+                record("scenario: an answer step says leave or stay");
+            }
+        });
     } else if (command == "title") {
         runOnUi([&] {
             if (WebView* webview = currentWebView()) {

@@ -11,6 +11,12 @@ namespace vimlo::stand_in {
 //   message SOURCE | TEXT          a text posted through the message channel
 //   new-window URI                 a page asks for a new window
 //   close-request                  a page asks to close its window
+//   beforeunload asks|none         the document shown gets a beforeunload handler that asks
+//                                  to stay (or none)
+//   interact                       the user clicks or types in the document shown
+//   answer leave|stay              the user answers the engine's open "leave page?" question
+//   stuck                          the document shown stops answering: its scripts never
+//                                  complete
 //   title TEXT                     the document's title changes
 //   fullscreen on|off              an element enters or leaves full screen
 //   focus gained|lost              the view gains or loses the keyboard focus

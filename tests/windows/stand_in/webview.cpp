@@ -192,6 +192,9 @@ void WebView::commitNavigation() {
     const UINT64 id = std::exchange(underWay_, 0);
     source_ = underWayTo_;
     ++document_;
+    beforeUnloadAsks_ = false;
+    interacted_ = false;
+    stuck_ = false;
     record("document " + std::to_string(document_) + " is " + source_);
     const Owned<ContentLoadingArgs> loading{new ContentLoadingArgs(id)};
     event(contentLoading).raise(face(), loading.face());
@@ -208,6 +211,12 @@ void WebView::runScript(const std::string& script, const HostObject& completion)
         heldScripts_.emplace_back(script, completion);
         return;
     }
+    if (stuck_ || questionOpen_) {
+        record(std::string("script waits in document ") + std::to_string(document_) +
+               (stuck_ ? " (stuck): " : " (question open): ") + escaped(script));
+        waitingScripts_.emplace_back(script, completion);
+        return;
+    }
     record("script ran in document " + std::to_string(document_) + ": " + escaped(script));
     completion.call(3, S_OK, L"null");
 }
@@ -217,6 +226,12 @@ void WebView::raiseProcessFailed(int kind) {
     if (kind != 0) {
         underWay_ = 0;
         ++document_;
+        // The error page: no handler, no question, and the gone page's scripts never run.
+        beforeUnloadAsks_ = false;
+        interacted_ = false;
+        stuck_ = false;
+        questionOpen_ = false;
+        waitingScripts_.clear();
     }
     const Owned<ProcessFailedArgs> args{new ProcessFailedArgs(kind)};
     event(processFailed).raise(face(), args.face());
@@ -259,6 +274,73 @@ void WebView::raiseFullScreen(bool contains) {
     event(fullScreenChanged).raise(face(), args.face());
 }
 
+void WebView::setBeforeUnload(bool asks) {
+    beforeUnloadAsks_ = asks;
+    record("document " + std::to_string(document_) + (asks ? " has" : " has no") +
+           " beforeunload handler that asks");
+}
+
+void WebView::interact() {
+    interacted_ = true;
+    record("the user interacted with document " + std::to_string(document_));
+}
+
+void WebView::becomeStuck() {
+    stuck_ = true;
+    record("document " + std::to_string(document_) + " is stuck");
+}
+
+void WebView::leaveFor(const std::string& uri) {
+    if (questionOpen_) {
+        // One question at a time: the engine does not ask again while it waits.
+        record("navigation to " + uri + " dropped: a leave-page question is open");
+        return;
+    }
+    if (beforeUnloadAsks_ && stuck_) {
+        record("beforeunload of document " + std::to_string(document_) +
+               " did not answer in time: the navigation goes ahead");
+    } else if (beforeUnloadAsks_ && !interacted_) {
+        record("beforeunload of document " + std::to_string(document_) +
+               " asks, but the user never interacted: no question");
+    } else if (beforeUnloadAsks_) {
+        questionOpen_ = true;
+        questionFor_ = uri;
+        record("leave-page question shown for document " + std::to_string(document_) +
+               " (navigation to " + uri + ")");
+        return;
+    }
+    raiseNavigation(uri);
+}
+
+void WebView::answerLeaveQuestion(bool leave) {
+    if (!questionOpen_) {
+        record("scenario: no leave-page question is open");
+        return;
+    }
+    questionOpen_ = false;
+    record(std::string("leave-page question answered: ") + (leave ? "leave" : "stay"));
+    if (!leave) {
+        record("navigation to " + questionFor_ + " dropped: the page stays");
+        runWaitingScripts();
+        return;
+    }
+    // The page let go: the navigation starts; the page's waiting scripts run in it while the
+    // navigation is under way, before any new document.
+    const bool started = startNavigation(questionFor_);
+    runWaitingScripts();
+    if (started) {
+        commitNavigation();
+    }
+}
+
+void WebView::runWaitingScripts() {
+    const UINT64 underWay = std::exchange(underWay_, 0);
+    for (const auto& [script, completion] : std::exchange(waitingScripts_, {})) {
+        runScript(script, completion);
+    }
+    underWay_ = underWay;
+}
+
 template <std::size_t AddSlot>
 HRESULT STDMETHODCALLTYPE WebView::addHandler(void* face, void* handler, INT64* token) {
     return self<WebView>(face)->event(AddSlot).add(handler, token);
@@ -288,7 +370,9 @@ HRESULT STDMETHODCALLTYPE WebView::navigate(void* face, LPCWSTR uri) {
     record("Navigate " + shown(uri));
     webview->addRef();
     postToUi([webview, address = utf8(uri)] {
-        webview->raiseNavigation(address);
+        if (!webview->closed_) {
+            webview->leaveFor(address);
+        }
         webview->release();
         startScenario();
     });
@@ -355,7 +439,7 @@ HRESULT STDMETHODCALLTYPE WebView::reload(void* face) {
     webview->addRef();
     postToUi([webview] {
         if (!webview->closed_) {
-            webview->raiseNavigation(webview->source_);
+            webview->leaveFor(webview->source_);
         }
         webview->release();
     });

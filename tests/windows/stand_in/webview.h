@@ -17,6 +17,15 @@ class Profile;
 // The core web view: navigation, scripts, request filters, the message channel and the
 // page's events. The engine's side of things (requests, messages, new-window and close
 // requests, full screen) is raised by the scenario.
+//
+// The page's side of leaving, as the engine behaves: a document may have a beforeunload
+// handler that asks to stay. When the host sends the web view elsewhere (Navigate, Reload)
+// the engine runs it first; a handler that asks gets the engine's "leave page?" question only
+// when the user has interacted with the document (else the navigation goes ahead). While the
+// question is open the page's scripts wait; it is answered Leave (the navigation starts:
+// NavigationStarting) or Stay (the navigation is dropped without any event and the page
+// stays). A stuck document never completes a script; the engine's own time limit for a stuck
+// beforeunload lets a navigation go ahead.
 class WebView final : public ComObject {
   public:
     static constexpr const char* interfaceName = "ICoreWebView2";
@@ -43,6 +52,14 @@ class WebView final : public ComObject {
     void raiseCloseRequested();
     void raiseTitleChanged(const std::string& title);
     void raiseFullScreen(bool contains);
+    // The document shown gets a beforeunload handler that asks to stay (or loses it).
+    void setBeforeUnload(bool asks);
+    // The user clicked or typed in the document shown.
+    void interact();
+    // The document shown stops answering: its scripts never complete.
+    void becomeStuck();
+    // The user answers the open "leave page?" question.
+    void answerLeaveQuestion(bool leave);
 
   private:
     template <std::size_t AddSlot>
@@ -78,8 +95,12 @@ class WebView final : public ComObject {
     EventList& event(std::size_t addSlot) { return events_.at(addSlot); }
     bool filtered(const std::string& uri, int context, RequestSource source) const;
     // Runs a script of the host in the document shown; held for the next one while a
-    // navigation is under way.
+    // navigation is under way, until the answer while a question is open, for ever while
+    // the document is stuck.
     void runScript(const std::string& script, const HostObject& completion);
+    // The host sends the web view to `uri`: the document's beforeunload first.
+    void leaveFor(const std::string& uri);
+    void runWaitingScripts();
 
     struct Filter {
         std::string pattern;
@@ -100,6 +121,15 @@ class WebView final : public ComObject {
     std::string underWayTo_;
     int document_ = 0;
     std::vector<std::pair<std::string, HostObject>> heldScripts_;
+    // Scripts waiting for the question's answer (or, when stuck, for ever).
+    std::vector<std::pair<std::string, HostObject>> waitingScripts_;
+    // The document shown: its beforeunload asks, the user interacted, it is stuck.
+    bool beforeUnloadAsks_ = false;
+    bool interacted_ = false;
+    bool stuck_ = false;
+    // The navigation waiting for the answer to the open question.
+    bool questionOpen_ = false;
+    std::string questionFor_;
     std::string source_ = "about:blank";
     std::string title_;
     bool containsFullScreen_ = false;
