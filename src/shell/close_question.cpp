@@ -22,6 +22,7 @@ CloseQuestion::Step CloseQuestion::closeRequested(Page page) {
         return close();
     }
     ++round_;
+    questionShown_ = false;
     state_ = State::Checking;
     return Step::CheckPage;
 }
@@ -50,6 +51,26 @@ void CloseQuestion::questionSettled(unsigned round) {
     if (state_ == State::Asking && round == round_) {
         state_ = State::Idle;
     }
+}
+
+void CloseQuestion::questionShown(unsigned round) {
+    if (state_ == State::Asking && round == round_) {
+        questionShown_ = true;
+    }
+}
+
+void CloseQuestion::stayed(unsigned round) {
+    if (state_ == State::Asking && round == round_) {
+        state_ = State::Idle;
+        questionOut_ = false;
+    }
+}
+
+CloseQuestion::Step CloseQuestion::askOverdue(unsigned round) {
+    if (state_ != State::Asking || round != round_ || questionShown_) {
+        return Step::Nothing;
+    }
+    return close();
 }
 
 void CloseQuestion::pageMovedOn() {

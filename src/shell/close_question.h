@@ -52,6 +52,14 @@ class CloseQuestion {
     // The page's scripts run again after the question of `round`: the question is over, and
     // without a leave so far the user chose to stay; the next request asks again.
     void questionSettled(unsigned round);
+    // Where the host shows the page's question itself, it knows more: the question of
+    // `round` is on screen (the close waits for the user however long) ...
+    void questionShown(unsigned round);
+    // ... the user chose to stay (the next request asks again) ...
+    void stayed(unsigned round);
+    // ... and answerTime passed since the page of `round` was asked with no question shown:
+    // the page hangs in its beforeunload, and the window closes.
+    Step askOverdue(unsigned round);
     // Another navigation started, or another document came: a question out has no answer.
     void pageMovedOn();
     // The page's process ended or its web view went: a close under way goes ahead.
@@ -71,6 +79,7 @@ class CloseQuestion {
     State state_ = State::Idle;
     unsigned round_ = 0;
     bool questionOut_ = false;
+    bool questionShown_ = false;
 };
 
 } // namespace vimlo

@@ -22,6 +22,9 @@ struct Event {
         Settled,
         MovedOn,
         Gone,
+        Shown,
+        Stayed,
+        AskOverdue,
     } kind;
     Page page = Page::Shown; // for Request
     int roundsAgo = 0;
@@ -29,8 +32,8 @@ struct Event {
 };
 
 std::string name(Event::Kind kind) {
-    constexpr const char* names[] = {"request", "responded", "overdue", "leaving",
-                                     "settled", "moved-on",  "gone"};
+    constexpr const char* names[] = {"request",  "responded", "overdue", "leaving", "settled",
+                                     "moved-on", "gone",      "shown",   "stayed",  "ask-overdue"};
     return names[kind];
 }
 
@@ -53,6 +56,14 @@ Step play(CloseQuestion& question, const Event& event) {
         return Step::Nothing;
     case Event::Gone:
         return question.pageGone();
+    case Event::Shown:
+        question.questionShown(round);
+        return Step::Nothing;
+    case Event::Stayed:
+        question.stayed(round);
+        return Step::Nothing;
+    case Event::AskOverdue:
+        return question.askOverdue(round);
     }
     return Step::Nothing;
 }
@@ -128,6 +139,24 @@ TEST(CloseQuestion, Roads) {
          {{E::Leaving, Page::Shown, 0, Step::Nothing},
           {E::Gone, Page::Shown, 0, Step::Nothing},
           {E::Request, Page::Shown, 0, Step::CheckPage}}},
+        {"where the question is the host's: a page hanging in its beforeunload does not hold "
+         "the close",
+         {{E::Request, Page::Shown, 0, Step::CheckPage},
+          {E::Responded, Page::Shown, 0, Step::AskPage},
+          {E::AskOverdue, Page::Shown, 1, Step::Nothing},
+          {E::AskOverdue, Page::Shown, 0, Step::Close}}},
+        {"where the question is the host's: it waits for the user, Stay ends it, and the page "
+         "closing itself afterwards is no leave",
+         {{E::Request, Page::Shown, 0, Step::CheckPage},
+          {E::Responded, Page::Shown, 0, Step::AskPage},
+          {E::Shown},
+          {E::AskOverdue, Page::Shown, 0, Step::Nothing},
+          {E::Stayed},
+          {E::Leaving, Page::Shown, 0, Step::Nothing},
+          {E::Request, Page::Shown, 0, Step::CheckPage},
+          {E::Responded, Page::Shown, 0, Step::AskPage},
+          {E::Shown},
+          {E::Leaving, Page::Shown, 0, Step::Close}}},
         {"a window closing stays closing",
          {{E::Request, Page::None, 0, Step::Close},
           {E::Request, Page::Shown, 0, Step::Close},

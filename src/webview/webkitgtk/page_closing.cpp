@@ -13,7 +13,11 @@ PageClosing::PageClosing(GtkWindow* window, WebKitWebView* view, UiLanguage lang
                               SignalStage::afterDefault);
     connections_.emplace_back(window_, "destroy", this, &PageClosing::onWindowGone);
     viewConnections_.emplace_back(view_, "close", this, &PageClosing::onPageClose);
+    viewConnections_.emplace_back(view_, "load-changed", this, &PageClosing::onLoadChanged);
+    viewConnections_.emplace_back(view_, "load-failed", this, &PageClosing::onLoadFailed);
     viewConnections_.emplace_back(view_, "script-dialog", this, &PageClosing::onScriptDialog);
+    viewConnections_.emplace_back(view_, "web-process-terminated", this,
+                                  &PageClosing::onProcessGone);
     viewConnections_.emplace_back(view_, "destroy", this, &PageClosing::onViewGone);
 }
 
@@ -24,43 +28,69 @@ PageClosing::~PageClosing() {
     answer(false);
 }
 
+CloseQuestion::Page PageClosing::page() const {
+    if (!view_ || !webkit_web_view_get_uri(view_)) {
+        return CloseQuestion::Page::None;
+    }
+    return navigating_ ? CloseQuestion::Page::Changing : CloseQuestion::Page::Shown;
+}
+
 gboolean PageClosing::onWindowDelete(GtkWidget*, GdkEvent*) {
-    const bool pageCanAnswer = view_ && webkit_web_view_get_uri(view_) != nullptr;
-    const PageClose::Step step = rule_.closeRequested(pageCanAnswer);
-    if (step == PageClose::Step::CloseWindow) {
+    const CloseQuestion::Step step = rule_.closeRequested(page());
+    if (step == CloseQuestion::Step::Close) {
         return FALSE;
     }
-    follow(step);
+    take(step);
     return TRUE;
 }
 
-void PageClosing::follow(PageClose::Step step) {
+void PageClosing::take(CloseQuestion::Step step) {
     switch (step) {
-    case PageClose::Step::CloseWindow:
+    case CloseQuestion::Step::Close:
         answerTime_.cancel();
-        gtk_widget_destroy(GTK_WIDGET(window_));
+        if (window_) {
+            gtk_widget_destroy(GTK_WIDGET(window_));
+        }
         break;
-    case PageClose::Step::AskPage:
-        answerTime_ = Timeout(PageClose::answerTime, [this] { follow(rule_.answerTimeRanOut()); });
-        // The engine runs the page's beforeunload, and emits close when the page lets go;
-        // at once when its process is gone.
+    case CloseQuestion::Step::CheckPage:
+        // The engine's own close request is the check: a page that does not answer it, with
+        // a question or by letting go, is stuck (askOverdue). No script is run for it, since
+        // a script the host runs counts as the user's gesture in the page.
+        take(rule_.pageResponded(rule_.round()));
+        break;
+    case CloseQuestion::Step::AskPage:
+        answerTime_ = Timeout(CloseQuestion::answerTime,
+                              [this, round = rule_.round()] { take(rule_.askOverdue(round)); });
+        // The engine runs the page's beforeunload and emits close when the page lets go.
         webkit_web_view_try_close(view_);
         break;
-    case PageClose::Step::TimePage:
-        answerTime_ = Timeout(PageClose::answerTime, [this] { follow(rule_.answerTimeRanOut()); });
-        break;
-    case PageClose::Step::Wait:
+    case CloseQuestion::Step::Nothing:
         break;
     }
 }
 
 void PageClosing::onPageClose(WebKitWebView*) {
-    if (rule_.pageLetGo()) {
-        follow(PageClose::Step::CloseWindow);
+    const CloseQuestion::Step step = rule_.expectsLeave() ? rule_.leaving() : rule_.pageGone();
+    if (step == CloseQuestion::Step::Close) {
+        take(step);
         return;
     }
     // The page closed its own window: only the web view goes.
     gtk_widget_destroy(GTK_WIDGET(view_));
+}
+
+void PageClosing::onLoadChanged(WebKitWebView*, WebKitLoadEvent event) {
+    if (event == WEBKIT_LOAD_STARTED) {
+        navigating_ = true;
+        rule_.pageMovedOn();
+    } else if (event == WEBKIT_LOAD_COMMITTED || event == WEBKIT_LOAD_FINISHED) {
+        navigating_ = false;
+    }
+}
+
+gboolean PageClosing::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*) {
+    navigating_ = false;
+    return FALSE;
 }
 
 gboolean PageClosing::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog) {
@@ -69,18 +99,22 @@ gboolean PageClosing::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog)
         return FALSE; // the engine shows the page's other dialogs
     }
     if (question_) {
-        // One question at a time; a second one is answered as the user would stay.
+        // One question at a time; another is answered as the user would stay.
         webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
         return TRUE;
     }
-    rule_.questionShown();
-    answerTime_.cancel();
-    ask(dialog);
+    const bool forClose = rule_.pending();
+    if (forClose) {
+        answerTime_.cancel();
+        rule_.questionShown(rule_.round());
+    }
+    ask(dialog, forClose);
     return TRUE;
 }
 
-void PageClosing::ask(WebKitScriptDialog* dialog) {
+void PageClosing::ask(WebKitScriptDialog* dialog, bool forClose) {
     asked_ = webkit_script_dialog_ref(dialog);
+    askedForClose_ = forClose ? std::optional(rule_.round()) : std::nullopt;
     question_ = gtk_message_dialog_new(
         window_, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
         GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", uiText(UiText::LeavePageTitle, language_));
@@ -115,18 +149,25 @@ void PageClosing::answer(bool leave) {
     if (!asked) {
         return;
     }
+    // On leave the engine unloads the page and emits close, which closes the window.
     webkit_script_dialog_confirm_set_confirmed(asked, leave);
     webkit_script_dialog_close(asked);
     webkit_script_dialog_unref(asked);
-    if (window_) {
-        follow(rule_.questionAnswered(leave));
+    if (askedForClose_ && !leave) {
+        rule_.stayed(*askedForClose_);
     }
+    askedForClose_.reset();
+}
+
+void PageClosing::onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason) {
+    take(rule_.pageGone());
 }
 
 void PageClosing::onViewGone(GtkWidget*) {
     viewConnections_.clear();
     view_ = nullptr;
     answer(false);
+    take(rule_.pageGone());
 }
 
 void PageClosing::onWindowGone(GtkWidget*) {
