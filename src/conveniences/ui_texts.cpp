@@ -16,7 +16,7 @@ const char* pick(const Pair& pair, UiLanguage language) {
 }
 
 // Indexed by UiText.
-constexpr std::array<Pair, 21> texts = {{
+constexpr std::array<Pair, 22> texts = {{
     {"Find in page", "جستجو در صفحه"},
     {"Previous match", "مورد قبلی"},
     {"Next match", "مورد بعدی"},
@@ -41,6 +41,9 @@ constexpr std::array<Pair, 21> texts = {{
      "تغییراتی که داده‌اید شاید ذخیره نشوند."},
     {"_Leave", "ترک صفحه (_L)"},
     {"_Stay", "ماندن (_S)"},
+    {"Close its window, or end it, and start the program again.",
+     "پنجره‌ی آن را ببندید یا آن را پایان دهید و برنامه را دوباره باز "
+     "کنید."},
 }};
 
 // Indexed by PermissionKind: what the site wants, after its name.
@@ -132,6 +135,12 @@ std::string withoutMnemonic(const std::string& label) {
         words += label[at];
     }
     return words;
+}
+
+std::string copyNotRespondingText(const std::string& programName, UiLanguage language) {
+    return programName + (language == UiLanguage::Persian
+                              ? " در حال اجراست اما پاسخ نمی‌دهد"
+                              : " is already running but is not responding");
 }
 
 std::string matchCountText(std::uint64_t count, bool overLimit, UiLanguage language) {

@@ -40,6 +40,7 @@ enum class UiText {
     LeavePageExplanation,
     Leave, // a label
     Stay,  // a label
+    CopyNotRespondingHint,
 };
 
 // The kinds of permission a page can ask the user for.
@@ -66,6 +67,9 @@ const char* uiText(UiText text, UiLanguage language);
 // A label's words without its mnemonic, as a screen reader says them: "Open" for "_Open",
 // "باز کردن" for "باز کردن (_O)".
 std::string withoutMnemonic(const std::string& label);
+
+// "Zorvel Vimlo is already running but is not responding".
+std::string copyNotRespondingText(const std::string& programName, UiLanguage language);
 
 // "3 matches", "1 match"; "More than 1000 matches" when the count stopped at `limit`.
 std::string matchCountText(std::uint64_t count, bool overLimit, UiLanguage language);

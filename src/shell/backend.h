@@ -10,6 +10,7 @@
 #include "ports/image_decoder.h"
 #include "ports/main_thread.h"
 #include "ports/rgba_image.h"
+#include "shell/running_copy.h"
 #include "shell/window_host.h"
 
 namespace vimlo {
@@ -28,10 +29,10 @@ class Backend {
     virtual Result<void> applyRuntimeInstallMode(const AppConfig& config) = 0;
     // Opens the display; `config` names the program to the desktop.
     virtual std::unique_ptr<EventLoop> createEventLoop(const AppConfig& config) = 0;
-    // After the loop is made and before anything touches the profile: true when a copy of the
-    // program already runs and has been asked to bring its window to the front; this one then
-    // ends with status 0.
-    virtual bool handOverToRunningCopy() = 0;
+    // After the loop is made and before anything touches the profile: whether a copy of the
+    // program already runs and has brought its window to the front (this one then ends with
+    // status 0), or runs but does not answer (the user has been told; this one ends with 1).
+    virtual RunningCopy handOverToRunningCopy() = 0;
     // What the backend lends the services for the whole run.
     virtual const Desktop& desktop() const = 0;
     virtual const ImageDecoder& imageDecoder() const = 0;

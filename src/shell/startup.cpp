@@ -53,8 +53,14 @@ int runHost(Backend& backend, std::span<const ContentEntry> content,
     // The loop outlives the host: the task pool's workers, joined when the host goes, may
     // still post their answers to it.
     std::unique_ptr<EventLoop> loop = backend.createEventLoop(record->config);
-    if (backend.handOverToRunningCopy()) {
+    switch (backend.handOverToRunningCopy()) {
+    case RunningCopy::HandedOver:
         return 0;
+    case RunningCopy::NotResponding:
+        // Never a second engine on the profile of a copy that may wake up again.
+        return 1;
+    case RunningCopy::None:
+        break;
     }
     Host host(*record, std::move(*key), backend.osName(), *loop, backend.desktop(),
               backend.imageDecoder(), makeServices);

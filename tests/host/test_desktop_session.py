@@ -3,6 +3,8 @@ brings the running window to the front and ends with status 0 without starting a
 the profile; a page's notifications name the program and carry its icon."""
 
 import json
+import os
+import signal
 import subprocess
 import time
 import unittest
@@ -58,6 +60,22 @@ class DesktopSessionTest(HostCase):
         self.x.key(window, "F5")
         self.wait_for_request("GET", "/app/", after=mark)
         self.assertTrue(first.running(), first.stderr())
+
+    def test_a_launch_against_a_stopped_copy_says_so_and_ends_without_an_engine(self):
+        self.service.start()
+        first = self.session_program()
+        first.wait_window()
+        os.kill(first.process.pid, signal.SIGSTOP)
+        self.addCleanup(os.kill, first.process.pid, signal.SIGCONT)
+
+        started = time.monotonic()
+        second = self.session_program(data_home=first.data_home)
+        dialog = second.wait_window()
+        self.assertLess(time.monotonic() - started, 10)
+        self.assertIn("Zorvel Vimlo is already running but is not responding", second.stderr())
+        self.x.key(dialog, "Return")
+        self.assertEqual(second.exit_status(), 1, second.stderr())
+        self.assertFalse((second.folder / "cache").exists())
 
     def test_a_launch_after_the_running_copy_ended_starts_normally(self):
         self.service.start()

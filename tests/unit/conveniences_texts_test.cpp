@@ -19,7 +19,7 @@ TEST(UiTexts, PersianTagsGetPersianAndEveryOtherEnglish) {
 }
 
 TEST(UiTexts, EveryTextExistsInBothLanguages) {
-    for (int text = 0; text <= int(UiText::Stay); ++text) {
+    for (int text = 0; text <= int(UiText::CopyNotRespondingHint); ++text) {
         const std::string english = uiText(UiText(text), en);
         const std::string persian = uiText(UiText(text), fa);
         EXPECT_FALSE(english.empty()) << text;
@@ -27,6 +27,10 @@ TEST(UiTexts, EveryTextExistsInBothLanguages) {
         EXPECT_NE(english, persian) << text;
     }
     EXPECT_EQ(std::string(uiText(UiText::Allow, en)), "_Allow");
+    EXPECT_EQ(copyNotRespondingText("Zorvel Vimlo", en),
+              "Zorvel Vimlo is already running but is not responding");
+    EXPECT_EQ(copyNotRespondingText("Zorvel Vimlo", fa),
+              "Zorvel Vimlo در حال اجراست اما پاسخ نمی‌دهد");
 }
 
 // The mnemonic letter follows the underscore.

@@ -1,5 +1,7 @@
 #include "main/linux/linux_backend.h"
 
+#include <cstdio>
+
 #include "config/automation.h"
 #include "config/profile_folder.h"
 #include "platform/create_folder.h"
@@ -7,6 +9,7 @@
 #include "vimlo_icon_png.h"
 #include "webview/webkitgtk/page_closing.h"
 #include "webview/webkitgtk/page_notifications.h"
+#include "webview/webkitgtk/text_direction.h"
 #include "webview/webkitgtk/user_language.h"
 #include "webview/webkitgtk/webkit_webview.h"
 #include "webview/webkitgtk/webview_conveniences.h"
@@ -76,8 +79,26 @@ std::unique_ptr<EventLoop> LinuxBackend::createEventLoop(const AppConfig& config
     return loop;
 }
 
-bool LinuxBackend::handOverToRunningCopy() {
-    return application_->handOverToRunningCopy();
+RunningCopy LinuxBackend::handOverToRunningCopy() {
+    const RunningCopy copy = application_->handOverToRunningCopy();
+    if (copy == RunningCopy::NotResponding) {
+        tellCopyNotResponding();
+    }
+    return copy;
+}
+
+void LinuxBackend::tellCopyNotResponding() const {
+    const UiLanguage language = uiLanguageFor(userLanguageTag());
+    const std::string text = copyNotRespondingText(g_get_application_name(), language);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                               GTK_BUTTONS_OK, "%s", text.c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s",
+                                             uiText(UiText::CopyNotRespondingHint, language));
+    gtk_window_set_title(GTK_WINDOW(dialog), g_get_application_name());
+    applyTextDirection(dialog, language);
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
 }
 
 Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& settings) {

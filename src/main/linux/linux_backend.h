@@ -20,7 +20,7 @@ class LinuxBackend final : public Backend {
     std::optional<RgbaImage> makeDefaultWindowIcon() override;
     Result<void> applyRuntimeInstallMode(const AppConfig&) override { return succeeded(); }
     std::unique_ptr<EventLoop> createEventLoop(const AppConfig& config) override;
-    bool handOverToRunningCopy() override;
+    RunningCopy handOverToRunningCopy() override;
     const Desktop& desktop() const override { return desktop_; }
     const ImageDecoder& imageDecoder() const override { return imageDecoder_; }
     Result<void> createWindow(WindowHost& host, const WindowSettings& settings) override;
@@ -28,6 +28,9 @@ class LinuxBackend final : public Backend {
     void forgetWebview(WebKitWebView* view) { contexts_.forget(view); }
 
   private:
+    // A dialog in the user's language; the launch then ends.
+    void tellCopyNotResponding() const;
+
     std::optional<DesktopApplication> application_;
     WebContexts contexts_;
     GtkDesktop desktop_;

@@ -28,7 +28,7 @@ class WindowsBackend final : public Backend {
     // Also decides, once, whether a web view runtime is installed.
     std::unique_ptr<EventLoop> createEventLoop(const AppConfig& config) override;
     // Each launch runs on its own here.
-    bool handOverToRunningCopy() override { return false; }
+    RunningCopy handOverToRunningCopy() override { return RunningCopy::None; }
     const Desktop& desktop() const override { return desktop_; }
     const ImageDecoder& imageDecoder() const override { return imageDecoder_; }
     Result<void> createWindow(WindowHost& host, const WindowSettings& settings) override;

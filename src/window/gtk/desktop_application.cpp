@@ -1,6 +1,8 @@
 #include "window/gtk/desktop_application.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace vimlo {
 
@@ -16,24 +18,78 @@ DesktopApplication::DesktopApplication(const std::string& identifier)
     gdk_set_program_class(identifier.c_str());
 }
 
-bool DesktopApplication::handOverToRunningCopy() {
+namespace {
+
+// How long a copy that runs has to answer before it counts as not responding.
+constexpr int answerMilliseconds = 3000;
+
+// The object path GApplication exports for an id: "/com/zorvel/vimlo".
+std::string objectPath(const std::string& identifier) {
+    std::string path = "/" + identifier;
+    std::replace(path.begin(), path.end(), '.', '/');
+    std::replace(path.begin(), path.end(), '-', '_');
+    return path;
+}
+
+// Whether the bus knows an owner of `name`; the bus answers this itself, at once.
+bool hasOwner(GDBusConnection* bus, const std::string& name) {
+    g_autoptr(GVariant) owner = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "GetNameOwner", g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(s)"),
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, answerMilliseconds, nullptr, nullptr);
+    return owner != nullptr;
+}
+
+} // namespace
+
+RunningCopy DesktopApplication::handOverToRunningCopy() {
     GApplication* application = G_APPLICATION(application_.get());
-    GError* error = nullptr;
+    const std::string identifier = g_application_get_application_id(application);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        std::fprintf(stderr, "Zorvel Vimlo: running without the desktop session: %s\n",
+                     error->message);
+        return RunningCopy::None;
+    }
+    if (!hasOwner(bus, identifier)) {
+        return registerThisCopy();
+    }
+    // The running copy is asked directly, with a deadline: the toolkit's own remote
+    // activation would wait 25 seconds for a copy that is stopped, and then run beside it.
+    g_autoptr(GVariant) answer = g_dbus_connection_call_sync(
+        bus, identifier.c_str(), objectPath(identifier).c_str(), "org.freedesktop.Application",
+        "Activate",
+        g_variant_new("(@a{sv})", g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)), nullptr,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, answerMilliseconds, nullptr, &error);
+    if (answer) {
+        return RunningCopy::HandedOver;
+    }
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
+        return RunningCopy::NotResponding;
+    }
+    // The copy ended meanwhile: this one takes its place.
+    return registerThisCopy();
+}
+
+RunningCopy DesktopApplication::registerThisCopy() {
+    GApplication* application = G_APPLICATION(application_.get());
+    g_autoptr(GError) error = nullptr;
     if (!g_application_register(application, nullptr, &error)) {
         std::fprintf(stderr, "Zorvel Vimlo: running without the desktop session: %s\n",
                      error->message);
-        g_error_free(error);
-        return false;
+        return RunningCopy::None;
     }
     if (!g_application_get_is_remote(application)) {
-        return false;
+        return RunningCopy::None;
     }
+    // Another copy took the name in between.
     g_application_activate(application);
     // The request is sent without waiting for an answer; it must leave before the process.
-    if (GDBusConnection* bus = g_application_get_dbus_connection(application)) {
-        g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    if (GDBusConnection* connection = g_application_get_dbus_connection(application)) {
+        g_dbus_connection_flush_sync(connection, nullptr, nullptr);
     }
-    return true;
+    return RunningCopy::HandedOver;
 }
 
 void DesktopApplication::addWindow(GtkWindow* window) {

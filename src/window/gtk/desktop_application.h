@@ -6,6 +6,7 @@
 
 #include "platform/posix/gobject_ptr.h"
 #include "platform/posix/signal_connection.h"
+#include "shell/running_copy.h"
 
 namespace vimlo {
 
@@ -23,15 +24,18 @@ class DesktopApplication {
     DesktopApplication(const DesktopApplication&) = delete;
     DesktopApplication& operator=(const DesktopApplication&) = delete;
 
-    // Registers on the session bus. True when a copy with this id already runs: it has been
-    // asked to bring its window to the front. Without a session bus every launch runs alone.
-    bool handOverToRunningCopy();
+    // Asks a copy with this id that already runs to bring its window to the front, or
+    // registers this one on the session bus when none runs. A copy that does not answer
+    // within a few seconds (stopped, or stuck) counts as not responding. Without a session
+    // bus every launch runs alone.
+    RunningCopy handOverToRunningCopy();
     GApplication* application() const { return G_APPLICATION(application_.get()); }
     // Before the window is shown: its ids are set when it is realized.
     void addWindow(GtkWindow* window);
 
   private:
     void onActivate(GApplication* application);
+    RunningCopy registerThisCopy();
 
     GObjectPtr<GtkApplication> application_;
     SignalConnection activated_;
