@@ -16,7 +16,7 @@ const char* pick(const Pair& pair, UiLanguage language) {
 }
 
 // Indexed by UiText.
-constexpr std::array<Pair, 22> texts = {{
+constexpr std::array<Pair, 24> texts = {{
     {"Find in page", "جستجو در صفحه"},
     {"Previous match", "مورد قبلی"},
     {"Next match", "مورد بعدی"},
@@ -42,8 +42,10 @@ constexpr std::array<Pair, 22> texts = {{
     {"_Leave", "ترک صفحه (_L)"},
     {"_Stay", "ماندن (_S)"},
     {"Close its window, or end it, and start the program again.",
-     "پنجره‌ی آن را ببندید یا آن را پایان دهید و برنامه را دوباره باز "
-     "کنید."},
+     "پنجره‌ی آن را ببندید یا آن را پایان دهید و "
+     "برنامه را دوباره باز کنید."},
+    {"This page is not responding", "این صفحه پاسخ نمی‌دهد"},
+    {"_Wait", "صبر کردن (_W)"},
 }};
 
 // Indexed by PermissionKind: what the site wants, after its name.

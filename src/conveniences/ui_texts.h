@@ -41,6 +41,8 @@ enum class UiText {
     Leave, // a label
     Stay,  // a label
     CopyNotRespondingHint,
+    PageNotResponding,
+    Wait, // a label
 };
 
 // The kinds of permission a page can ask the user for.

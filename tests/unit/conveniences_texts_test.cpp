@@ -19,7 +19,7 @@ TEST(UiTexts, PersianTagsGetPersianAndEveryOtherEnglish) {
 }
 
 TEST(UiTexts, EveryTextExistsInBothLanguages) {
-    for (int text = 0; text <= int(UiText::CopyNotRespondingHint); ++text) {
+    for (int text = 0; text <= int(UiText::Wait); ++text) {
         const std::string english = uiText(UiText(text), en);
         const std::string persian = uiText(UiText(text), fa);
         EXPECT_FALSE(english.empty()) << text;
@@ -55,6 +55,7 @@ TEST(UiTexts, ButtonsHaveTheSameLatinMnemonicInBothLanguagesAndPlainNames) {
         {UiText::Reload, 'R', "Reload", "بارگذاری دوباره"},
         {UiText::Leave, 'L', "Leave", "ترک صفحه"},
         {UiText::Stay, 'S', "Stay", "ماندن"},
+        {UiText::Wait, 'W', "Wait", "صبر کردن"},
     };
     for (const Case& c : cases) {
         const std::string english = uiText(c.label, en);

@@ -74,7 +74,14 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
       frame_(GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       pages_(gtk_stack_new()), find_(view, language), printing_(view, window),
       stopped_(language, [this] { reload(); }), downloads_(language), questions_(language),
-      history_(view, [this](Convenience convenience) { run(convenience); }) {
+      history_(view, [this](Convenience convenience) { run(convenience); }),
+      stuckBar_(
+          language,
+          [this] {
+              unresponsive_.userWaits(std::chrono::steady_clock::now());
+              showWhetherStuck();
+          },
+          [this] { run(Convenience::Reload); }) {
     gtk_stack_add_named(GTK_STACK(pages_), GTK_WIDGET(view), "page");
     gtk_stack_add_named(GTK_STACK(pages_), stopped_.widget(), "stopped");
     // The questions lie over the page: a bar that appears never moves what is under the
@@ -82,15 +89,19 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
     GtkWidget* overlay = gtk_overlay_new();
     gtk_container_add(GTK_CONTAINER(overlay), pages_);
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay), questions_.widget());
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), stuckBar_.widget());
     // As wide as the page and as tall as the questions need at that width: left to itself,
     // the overlay measures wrapped text at its narrowest and leaves a band below the bars.
     connections_.emplace_back(
         overlay, "get-child-position",
         [](GtkOverlay* over, GtkWidget* child, GdkRectangle* place) -> gboolean {
             place->x = 0;
-            place->y = 0;
             place->width = gtk_widget_get_allocated_width(GTK_WIDGET(over));
             gtk_widget_get_preferred_height_for_width(child, place->width, nullptr, &place->height);
+            // The questions at the top, the bar of a page that does not respond at the foot.
+            place->y = gtk_widget_get_valign(child) == GTK_ALIGN_END
+                           ? gtk_widget_get_allocated_height(GTK_WIDGET(over)) - place->height
+                           : 0;
             return TRUE;
         });
     gtk_box_pack_start(GTK_BOX(frame_.get()), find_.widget(), FALSE, FALSE, 0);
@@ -127,14 +138,9 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
                                   }
                                   return FALSE;
                               });
-    connections_.emplace_back(view_, "key-press-event",
-                              [this](GtkWidget*, GdkEventKey* event) -> gboolean {
-                                  activation_.inputSeen(now());
-                                  if (isTab(event)) {
-                                      pageTab_ = event->time;
-                                  }
-                                  return FALSE;
-                              });
+    connections_.emplace_back(view_, "key-press-event", this, &WebviewConveniences::onViewKey);
+    connections_.emplace_back(view_, "notify::is-web-process-responsive", this,
+                              &WebviewConveniences::onResponsiveChanged);
     connections_.emplace_back(view_, "print", this, &WebviewConveniences::onPrint);
     connections_.emplace_back(view_, "permission-request", this,
                               &WebviewConveniences::onPermission);
@@ -153,6 +159,15 @@ WebviewConveniences::~WebviewConveniences() {
 }
 
 void WebviewConveniences::run(Convenience convenience) {
+    const bool loads = convenience == Convenience::Reload ||
+                       convenience == Convenience::ReloadBypassingCache ||
+                       convenience == Convenience::Back || convenience == Convenience::Forward;
+    if (loads && unresponsive_.stuck()) {
+        // The stuck process would never start the load: it is ended, and the load starts a
+        // new one.
+        webkit_web_view_terminate_web_process(view_);
+        pageAnswers();
+    }
     switch (convenience) {
     case Convenience::Find:
         find_.open();
@@ -188,7 +203,36 @@ void WebviewConveniences::reload() {
     webkit_web_view_reload(view_);
 }
 
+void WebviewConveniences::pageAnswers() {
+    unresponsive_.responsive();
+    showWhetherStuck();
+}
+
+void WebviewConveniences::showWhetherStuck() {
+    const auto now = std::chrono::steady_clock::now();
+    if (unresponsive_.barShown(now)) {
+        stuckBar_.show();
+    } else {
+        stuckBar_.hide();
+    }
+    stuckCheck_.cancel();
+    if (const auto next = unresponsive_.nextChange(now)) {
+        stuckCheck_ = Timeout(std::chrono::ceil<std::chrono::milliseconds>(*next - now),
+                              [this] { showWhetherStuck(); });
+    }
+}
+
+void WebviewConveniences::onResponsiveChanged(WebKitWebView*, GParamSpec*) {
+    if (webkit_web_view_get_is_web_process_responsive(view_)) {
+        unresponsive_.responsive();
+    } else {
+        unresponsive_.unresponsive(std::chrono::steady_clock::now());
+    }
+    showWhetherStuck();
+}
+
 void WebviewConveniences::pageStopped() {
+    pageAnswers();
     // What the page had open goes with it.
     questions_.pageGone();
     printing_.documentChanged();
@@ -286,6 +330,23 @@ void WebviewConveniences::offerToOtherProgram(const std::string& address, const 
 
 void WebviewConveniences::openInOtherProgram(const std::string& address) {
     gtk_show_uri_on_window(window_, address.c_str(), gtk_get_current_event_time(), nullptr);
+}
+
+gboolean WebviewConveniences::onViewKey(GtkWidget*, GdkEventKey* event) {
+    activation_.inputSeen(now());
+    if (isTab(event)) {
+        pageTab_ = event->time;
+    }
+    // A page that does not respond would never hand the key back: the program's keys do not
+    // wait for it.
+    if (unresponsive_.stuck()) {
+        const Convenience convenience = convenienceFor(keyPressOf(event));
+        if (convenience != Convenience::None) {
+            run(convenience);
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 gboolean WebviewConveniences::onKey(GtkWidget*, GdkEventKey* event) {

@@ -10,15 +10,18 @@
 #include "conveniences/download_starts.h"
 #include "conveniences/shortcuts.h"
 #include "conveniences/ui_texts.h"
+#include "conveniences/unresponsive_page.h"
 #include "conveniences/user_activation.h"
 #include "platform/posix/gobject_ptr.h"
 #include "platform/posix/signal_connection.h"
+#include "platform/posix/timeout.h"
 #include "webview/webkitgtk/download_bar.h"
 #include "webview/webkitgtk/find_bar.h"
 #include "webview/webkitgtk/history_keys.h"
 #include "webview/webkitgtk/page_printing.h"
 #include "webview/webkitgtk/question_bars.h"
 #include "webview/webkitgtk/stopped_page.h"
+#include "webview/webkitgtk/unresponsive_bar.h"
 
 namespace vimlo {
 
@@ -43,6 +46,9 @@ class WebviewConveniences {
     void run(Convenience convenience);
     void reload();
     void pageStopped();
+    // The page answers again, or its process went: no bar says it is stuck.
+    void pageAnswers();
+    void showWhetherStuck();
     void pageCommitted();
     // The asking site of the document the web view shows; nullopt when it has no origin
     // of its own.
@@ -52,7 +58,9 @@ class WebviewConveniences {
     void offerToOtherProgram(const std::string& address, const std::string& scheme, bool byTheUser);
     void openInOtherProgram(const std::string& address);
 
+    gboolean onViewKey(GtkWidget*, GdkEventKey* event);
     gboolean onKey(GtkWidget*, GdkEventKey* event);
+    void onResponsiveChanged(WebKitWebView*, GParamSpec*);
     gboolean onPrint(WebKitWebView*, WebKitPrintOperation*);
     gboolean onPermission(WebKitWebView*, WebKitPermissionRequest* request);
     gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -80,6 +88,9 @@ class WebviewConveniences {
     // Goes before the downloads and links whose questions it settles when it goes.
     QuestionBars questions_;
     HistoryKeys history_;
+    UnresponsivePage unresponsive_;
+    UnresponsiveBar stuckBar_;
+    Timeout stuckCheck_;
     bool viewAlive_ = true;
     // When the page was last given a Tab (the key's time).
     std::optional<guint32> pageTab_;
