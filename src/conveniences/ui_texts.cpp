@@ -16,7 +16,7 @@ const char* pick(const Pair& pair, UiLanguage language) {
 }
 
 // Indexed by UiText.
-constexpr std::array<Pair, 24> texts = {{
+constexpr std::array<Pair, 26> texts = {{
     {"Find in page", "جستجو در صفحه"},
     {"Previous match", "مورد قبلی"},
     {"Next match", "مورد بعدی"},
@@ -46,6 +46,9 @@ constexpr std::array<Pair, 24> texts = {{
      "برنامه را دوباره باز کنید."},
     {"This page is not responding", "این صفحه پاسخ نمی‌دهد"},
     {"_Wait", "صبر کردن (_W)"},
+    {"_OK", "تأیید (_O)"},
+    {"_Don't let this page show more dialogs",
+     "اجازه ندهید این صفحه پنجره‌ی دیگری نشان دهد (_D)"},
 }};
 
 // Indexed by PermissionKind: what the site wants, after its name.
@@ -137,6 +140,10 @@ std::string withoutMnemonic(const std::string& label) {
         words += label[at];
     }
     return words;
+}
+
+std::string pageSaysText(const std::string& site, UiLanguage language) {
+    return site + (language == UiLanguage::Persian ? " می‌گوید" : " says");
 }
 
 std::string copyNotRespondingText(const std::string& programName, UiLanguage language) {

@@ -42,7 +42,9 @@ enum class UiText {
     Stay,  // a label
     CopyNotRespondingHint,
     PageNotResponding,
-    Wait, // a label
+    Wait,          // a label
+    Ok,            // a label
+    NoMoreDialogs, // a label
 };
 
 // The kinds of permission a page can ask the user for.
@@ -69,6 +71,9 @@ const char* uiText(UiText text, UiLanguage language);
 // A label's words without its mnemonic, as a screen reader says them: "Open" for "_Open",
 // "باز کردن" for "باز کردن (_O)".
 std::string withoutMnemonic(const std::string& label);
+
+// "service.example says", above what a page's dialog says.
+std::string pageSaysText(const std::string& site, UiLanguage language);
 
 // "Zorvel Vimlo is already running but is not responding".
 std::string copyNotRespondingText(const std::string& programName, UiLanguage language);

@@ -70,6 +70,13 @@ class Program:
             return windows[0] if len(windows) == 1 else None
         return wait_until(found, f'the window "{TITLE}"', timeout=timeout, details=self.stderr)
 
+    def dialogs(self):
+        """The program's visible windows other than its main window."""
+        output = self.session.tool("xdotool", "search", "--onlyvisible", "--pid", self.process.pid,
+                                   check=False)
+        return [window for window in map(int, output.split())
+                if self.session.title(window) != TITLE]
+
     def exit_status(self, timeout=20):
         """The status the program ended with; fails the test if it is still running."""
         try:

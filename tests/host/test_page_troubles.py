@@ -58,5 +58,56 @@ class StuckPageTest(HostCase):
         self.assert_stays_open(program, window)
 
 
+class PageDialogsTest(HostCase):
+    def open_dialogs_page(self):
+        self.service.start(app_redirect="/test/dialogs")
+        program = self.program()
+        window = program.wait_window()
+        self.wait_for_report(page="dialogs", step="loaded")
+        self.wait_for_screen(window, lambda shot: shot.pixel(10, 10) == PAGE_BACKGROUND,
+                             "the page")
+        return program, window
+
+    def wait_for_dialog(self, program):
+        return wait_until(lambda: next(iter(program.dialogs()), None), "the page's dialog",
+                          details=self.describe)
+
+    def test_an_alert_loop_is_stopped_from_its_second_dialog_on(self):
+        program, window = self.open_dialogs_page()
+        self.x.key(window, "a")
+        first = self.wait_for_dialog(program)
+        self.assertRegex(self.x.title(first), r"^127\.0\.0\.1:\d+ says$")
+        self.x.key(first, "Return")
+        second = wait_until(lambda: next(iter(set(program.dialogs()) - {first}), None),
+                            "the second dialog", details=self.describe)
+        self.x.key(second, "alt+d", "Return")
+        self.wait_for_report(page="dialogs", step="alerts done")
+        wait_until(lambda: not program.dialogs(), "no dialog left", details=self.describe)
+        self.assert_stays_open(program, window)
+
+    def test_the_program_keys_work_while_a_dialog_is_up(self):
+        program, window = self.open_dialogs_page()
+        self.x.key(window, "a")
+        dialog = self.wait_for_dialog(program)
+        mark = len(self.service.entries())
+        self.x.key(dialog, "F5")
+        self.wait_for_report_after(mark, "the page loaded again", page="dialogs", step="loaded")
+        wait_until(lambda: not program.dialogs(), "the dialog to go", details=self.describe)
+        self.assert_stays_open(program, window)
+
+    def test_confirm_and_prompt_answer_the_page(self):
+        program, window = self.open_dialogs_page()
+        self.x.key(window, "p")
+        dialog = self.wait_for_dialog(program)
+        self.x.tool("xdotool", "type", "--delay", "20", "Ada")
+        self.x.key(dialog, "Return")
+        self.assertEqual(self.wait_for_report(page="dialogs", step="prompted")["result"], "Ada")
+        wait_until(lambda: not program.dialogs(), "the dialog to go", details=self.describe)
+        self.x.key(window, "c")
+        dialog = self.wait_for_dialog(program)
+        self.x.key(dialog, "Escape")
+        self.assertIs(self.wait_for_report(page="dialogs", step="confirmed")["result"], False)
+
+
 if __name__ == "__main__":
     unittest.main()

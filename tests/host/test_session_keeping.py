@@ -7,7 +7,6 @@ import time
 import unittest
 
 from host_case import HostCase
-from program import TITLE
 from waiting import wait_until
 
 # Long enough for a key that would go back to have shown the page it went back to.
@@ -68,14 +67,8 @@ class ClosingWithUnsavedWorkTest(HostCase):
                 continue
         return self.wait_for_report(page="unsaved", step="edited")
 
-    def dialogs(self, program):
-        """The program's visible windows other than its main window."""
-        output = self.x.tool("xdotool", "search", "--onlyvisible", "--pid", program.process.pid,
-                             check=False)
-        return [window for window in map(int, output.split()) if self.x.title(window) != TITLE]
-
     def wait_for_question(self, program, language):
-        question = wait_until(lambda: self.dialogs(program), "the leave-page question",
+        question = wait_until(lambda: program.dialogs(), "the leave-page question",
                               details=self.describe)[0]
         self.assertEqual(self.x.title(question), LEAVE_TITLE[language])
         return question
@@ -87,7 +80,7 @@ class ClosingWithUnsavedWorkTest(HostCase):
         self.x.key(window, "alt+F4")
         question = self.wait_for_question(program, "en")
         self.x.key(question, "Escape")
-        wait_until(lambda: not self.dialogs(program), "the question to go",
+        wait_until(lambda: not program.dialogs(), "the question to go",
                    details=self.describe)
         mark = len(self.service.entries())
         self.wait_for_report_after(mark, "the page to stay", page="unsaved", step="still here")

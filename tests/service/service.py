@@ -54,6 +54,7 @@ PAGE_ROUTES = {
     "/test/conveniences": ("conveniences.html", "text/html; charset=utf-8"),
     "/test/pushy": ("pushy.html", "text/html; charset=utf-8"),
     "/test/unsaved": ("unsaved.html", "text/html; charset=utf-8"),
+    "/test/dialogs": ("dialogs.html", "text/html; charset=utf-8"),
     "/test/history-keys": ("history-keys.html", "text/html; charset=utf-8"),
     "/test/report.js": ("report.js", "text/javascript; charset=utf-8"),
     "/test/body-guard-probe.js": ("body-guard-probe.js", "text/javascript; charset=utf-8"),

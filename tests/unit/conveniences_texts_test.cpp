@@ -19,7 +19,7 @@ TEST(UiTexts, PersianTagsGetPersianAndEveryOtherEnglish) {
 }
 
 TEST(UiTexts, EveryTextExistsInBothLanguages) {
-    for (int text = 0; text <= int(UiText::Wait); ++text) {
+    for (int text = 0; text <= int(UiText::NoMoreDialogs); ++text) {
         const std::string english = uiText(UiText(text), en);
         const std::string persian = uiText(UiText(text), fa);
         EXPECT_FALSE(english.empty()) << text;
@@ -56,6 +56,7 @@ TEST(UiTexts, ButtonsHaveTheSameLatinMnemonicInBothLanguagesAndPlainNames) {
         {UiText::Leave, 'L', "Leave", "ترک صفحه"},
         {UiText::Stay, 'S', "Stay", "ماندن"},
         {UiText::Wait, 'W', "Wait", "صبر کردن"},
+        {UiText::Ok, 'O', "OK", "تأیید"},
     };
     for (const Case& c : cases) {
         const std::string english = uiText(c.label, en);

@@ -81,7 +81,11 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
               unresponsive_.userWaits(std::chrono::steady_clock::now());
               showWhetherStuck();
           },
-          [this] { run(Convenience::Reload); }) {
+          [this] { run(Convenience::Reload); }),
+      dialogs_(
+          window, view, language,
+          [](GdkEventKey* event) { return convenienceFor(keyPressOf(event)); },
+          [this](Convenience convenience) { run(convenience); }) {
     gtk_stack_add_named(GTK_STACK(pages_), GTK_WIDGET(view), "page");
     gtk_stack_add_named(GTK_STACK(pages_), stopped_.widget(), "stopped");
     // The questions lie over the page: a bar that appears never moves what is under the

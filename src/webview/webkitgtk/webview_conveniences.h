@@ -18,6 +18,7 @@
 #include "webview/webkitgtk/download_bar.h"
 #include "webview/webkitgtk/find_bar.h"
 #include "webview/webkitgtk/history_keys.h"
+#include "webview/webkitgtk/page_dialogs.h"
 #include "webview/webkitgtk/page_printing.h"
 #include "webview/webkitgtk/question_bars.h"
 #include "webview/webkitgtk/stopped_page.h"
@@ -91,6 +92,7 @@ class WebviewConveniences {
     UnresponsivePage unresponsive_;
     UnresponsiveBar stuckBar_;
     Timeout stuckCheck_;
+    PageDialogs dialogs_;
     bool viewAlive_ = true;
     // When the page was last given a Tab (the key's time).
     std::optional<guint32> pageTab_;
