@@ -30,10 +30,15 @@ bool joins(const Question& open, const Question& asked) {
 }
 
 QuestionWords questionWords(const Question& question, UiLanguage language) {
+    // A site's name comes from the document's address: any bytes it holds are shown as what
+    // they are, never hiding or reordering the sentence around them.
+    const std::string site = shownLink(question.site, std::string::npos);
     if (question.kind != PermissionKind::OtherProgram) {
-        return {permissionQuestion(question.kind, question.site, question.otherSite, language), {}};
+        return {permissionQuestion(question.kind, site,
+                                   shownLink(question.otherSite, std::string::npos), language),
+                {}};
     }
-    return {linkQuestion(question.site, shownLink(question.scheme + ":", questionLinkLength),
+    return {linkQuestion(site, shownLink(question.scheme + ":", questionLinkLength),
                          cutText(notificationTitle({}, question.program), programNameLength),
                          language),
             shownLink(question.link, questionLinkLength)};

@@ -1,5 +1,6 @@
 // The asking site of a document, from the address the page chose: when there is one, the
 // question names what its answer is kept by, and the question's words show it safely.
+#include "conveniences/page_text.h"
 #include "conveniences/permission_answers.h"
 #include "conveniences/questions.h"
 #include "fuzz_check.h"
@@ -8,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vimlo;
-    const std::optional<AskingSite> site = askingSite(asText(data, size));
+    const std::optional<AskingSite> site = askingSite(std::string(asText(data, size)));
     if (!site) {
         return 0;
     }
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const UiLanguage language : {UiLanguage::English, UiLanguage::Persian}) {
         const QuestionWords words =
             questionWords(permissionQuestionFor(*site, PermissionKind::Location), language);
-        require(words.sentence.find(site->shown) != std::string::npos,
+        require(words.sentence.find(shownLink(site->shown, std::string::npos)) != std::string::npos,
                 "a question names the asking site");
         require(isValidUtf8(words.sentence), "a question is well-formed UTF-8");
     }

@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Question question = otherProgramQuestion(site, *scheme, "Program", std::string(link));
     require(question.key == site.origin + " " + *scheme, "an answer holds for site and scheme");
     const QuestionWords words = questionWords(question, UiLanguage::English);
-    require(words.sentence.find(*scheme + ":") != std::string::npos,
+    // A scheme too long for the question is shortened in its middle as a link is.
+    require(scheme->size() >= questionLinkLength ||
+                words.sentence.find(*scheme + ":") != std::string::npos,
             "a link question names the scheme");
     requireShownSafely(words.link, questionLinkLength, false);
     return 0;

@@ -63,6 +63,13 @@ TEST(Questions, ALinkQuestionNamesTheSiteSchemeProgramAndTheLinkShownSafely) {
         permissionQuestionFor(service, PermissionKind::Notifications), UiLanguage::English);
     EXPECT_EQ(permission.sentence, "\u2068service.example\u2069 wants to show notifications");
     EXPECT_TRUE(permission.link.empty());
+
+    // A host of a scheme without rules of its own keeps what bytes the address had.
+    const QuestionWords odd =
+        questionWords(permissionQuestionFor({"x-app://a\xF5\u202Eb", "x-app://a\xF5\u202Eb"},
+                                            PermissionKind::Location),
+                      UiLanguage::English);
+    EXPECT_EQ(odd.sentence, "\u2068x-app://a\uFFFD%E2%80%AEb\u2069 wants to know your location");
 }
 
 TEST(Questions, ABarTakesAnswersOnlyOnceItHasStayedWhereItIsForHalfASecond) {
