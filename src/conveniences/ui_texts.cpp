@@ -28,9 +28,7 @@ constexpr std::array<Pair, 18> texts = {{
     {"Cancelled", "لغو شد"},
     {"Failed", "ناموفق بود"},
     {"Failed: the program's download folder is not a private folder of yours",
-     "ناموفق بود: پوشه‌ی بارگیری برنامه پوشه‌ای خصوصی از آنِ "
-     "شما "
-     "نیست"},
+     "ناموفق بود: پوشه‌ی بارگیری برنامه خصوصیِ شما نیست"},
     {"_Allow", "اجازه دادن (_A)"},
     {"_Block", "مسدود کردن (_B)"},
     {"Clear finished downloads", "پاک کردن بارگیری‌های تمام‌شده"},
