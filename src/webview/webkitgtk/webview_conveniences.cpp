@@ -293,6 +293,8 @@ void WebviewConveniences::offerToOtherProgram(const std::string& address, const 
         const std::string link = waiting->second;
         waitingLinks_.erase(waiting);
         if (allowed) {
+            // This link spends the user's last gesture: the page gets no second one of it.
+            linkGestures_.consume(now());
             openInOtherProgram(link);
         }
     });
