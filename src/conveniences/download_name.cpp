@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "conveniences/page_text.h"
 #include "text/utf8.h"
 
 namespace vimlo {
@@ -69,6 +70,8 @@ std::string safeDownloadName(std::string_view suggested) {
     if (!isValidUtf8(name)) {
         name.clear();
     }
+    // Nothing that would reorder or hide part of the name where it is shown ("fdp\u202E.exe").
+    name = withoutHiddenCodePoints(name);
     const std::size_t first = name.find_first_not_of(". ");
     name.erase(0, first == std::string::npos ? name.size() : first);
     while (!name.empty() && (name.back() == '.' || name.back() == ' ')) {
@@ -86,6 +89,10 @@ std::string safeDownloadName(std::string_view suggested) {
                    extension;
         } else {
             name = std::string(utf8Prefix(name, limit));
+        }
+        // The cut may end on a dot or a space.
+        while (name.back() == '.' || name.back() == ' ') {
+            name.pop_back();
         }
     }
     return name;

@@ -8,9 +8,10 @@
 namespace vimlo {
 
 // The name the engine suggested for a download, made fit to be one file's name in the
-// Downloads folder: no folder parts, no control characters, no leading dots that would
-// hide it, no trailing dots or spaces, short enough that its numbered variants and the
-// engine's working names stay within 255 bytes; "download" when nothing is left.
+// Downloads folder: no folder parts, no control characters or other hidden code points
+// (bidirectional controls, zero-width characters), no leading dots that would hide it, no trailing
+// dots or spaces, short enough that its numbered variants and the engine's working names stay
+// within 255 bytes; "download" when nothing is left.
 std::string safeDownloadName(std::string_view suggested);
 
 // "report.pdf" as its numbered variant: "report (2).pdf"; "archive.tar.gz" keeps its double

@@ -16,7 +16,7 @@ const char* pick(const Pair& pair, UiLanguage language) {
 }
 
 // Indexed by UiText.
-constexpr std::array<Pair, 26> texts = {{
+constexpr std::array<Pair, 27> texts = {{
     {"Find in page", "جستجو در صفحه"},
     {"Previous match", "مورد قبلی"},
     {"Next match", "مورد بعدی"},
@@ -27,6 +27,8 @@ constexpr std::array<Pair, 26> texts = {{
     {"_Cancel", "لغو (_C)"},
     {"Cancelled", "لغو شد"},
     {"Failed", "ناموفق بود"},
+    {"Failed: the program's download folder is not a private folder of yours",
+     "ناموفق بود: پوشه‌ی بارگیری برنامه خصوصیِ شما نیست"},
     {"_Allow", "اجازه دادن (_A)"},
     {"_Block", "مسدود کردن (_B)"},
     {"Clear finished downloads", "پاک کردن بارگیری‌های تمام‌شده"},
@@ -210,6 +212,16 @@ std::string permissionQuestion(PermissionKind kind, const std::string& site,
         }
     }
     return question;
+}
+
+std::string linkQuestion(const std::string& site, const std::string& scheme,
+                         const std::string& program, UiLanguage language) {
+    if (language == UiLanguage::Persian) {
+        return "\u200F" + isolated(site) + " می‌خواهد این پیوند " +
+               isolated(scheme) + " را در " + isolated(program) + " باز کند";
+    }
+    return isolated(site) + " wants to open this " + isolated(scheme) + " link in " +
+           isolated(program);
 }
 
 } // namespace vimlo

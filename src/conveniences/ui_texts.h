@@ -29,6 +29,7 @@ enum class UiText {
     Cancel,       // a label
     DownloadCancelled,
     DownloadFailed,
+    DownloadFolderUnsafe,
     Allow, // a label
     Block, // a label
     ClearFinished,
@@ -95,5 +96,10 @@ std::string downloadDoneText(std::uint64_t size, UiLanguage language);
 // `otherSite` is the site of the page it is embedded in.
 std::string permissionQuestion(PermissionKind kind, const std::string& site,
                                const std::string& otherSite, UiLanguage language);
+
+// "service.example wants to open this mailto: link in Mail": the site, the link's scheme
+// (with its colon) and the program the desktop opens it with.
+std::string linkQuestion(const std::string& site, const std::string& scheme,
+                         const std::string& program, UiLanguage language);
 
 } // namespace vimlo

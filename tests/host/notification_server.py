@@ -1,8 +1,9 @@
 """The desktop's notification server, as a test needs it: owns org.freedesktop.Notifications on
 the session bus and writes each notification it is given to a file, one JSON object a line.
-With "click" after the file, the user clicks each notification as soon as it is shown.
+With "click" after the file, the user clicks each notification as soon as it is shown; with
+"markup", the server says it reads bodies as markup, as many do.
 Runs under the system's Python (it needs GObject introspection):
-notification_server.py FILE [click]"""
+notification_server.py FILE [click] [markup]"""
 
 import json
 import sys
@@ -42,13 +43,14 @@ def hint_text(value):
 
 def main():
     record = open(sys.argv[1], "a", buffering=1)
-    click = sys.argv[2:] == ["click"]
+    click = "click" in sys.argv[2:]
+    capabilities = ["body", "actions"] + (["body-markup"] if "markup" in sys.argv[2:] else [])
     node = Gio.DBusNodeInfo.new_for_xml(INTERFACE)
     numbers = iter(range(1, 1 << 31))
 
     def call(connection, sender, path, interface, method, parameters, invocation):
         if method == "GetCapabilities":
-            invocation.return_value(GLib.Variant("(as)", (["body", "actions"],)))
+            invocation.return_value(GLib.Variant("(as)", (capabilities,)))
         elif method == "GetServerInformation":
             invocation.return_value(GLib.Variant("(ssss)", ("tests", "vimlo", "1", "1.2")))
         elif method == "Notify":

@@ -1,6 +1,8 @@
 """What the engine gives a user besides the page, on Linux: find in page, print, reload,
 downloads with a bar of their own, and permission prompts; all driven by keys."""
 
+import os
+import shutil
 import time
 import unittest
 
@@ -217,6 +219,52 @@ class DownloadsTest(HostCase):
                 else:
                     self.assert_stays_open(program, window)
                     program.stop()
+
+    def test_a_planted_working_folder_fails_the_download_and_nothing_is_written_elsewhere(self):
+        self.service.start(app_redirect=PAGE)
+        downloads = self.home / "Downloads"
+        work = downloads / ".zorvel-vimlo-downloads"
+        elsewhere = self.folder / "elsewhere"
+
+        def link(folder):
+            folder.symlink_to(elsewhere)
+
+        def someone_elses(folder):
+            folder.mkdir(mode=0o777)
+            os.chown(folder, 65534, 65534)
+        for plant in (link, someone_elses):
+            with self.subTest(plant=plant.__name__):
+                downloads.mkdir()
+                elsewhere.mkdir()
+                plant(work)
+                program = self.program(environment={"HOME": str(self.home)})
+                window = program.wait_window()
+                self.wait_for_report(page="conveniences", step="loaded")
+                wait_for_page(self, window)
+                mark = len(self.service.entries())
+                self.x.key(window, "d")
+                self.wait_for_request("GET", "/test/download/report.txt", after=mark)
+                wait_until(lambda: "download refused" in program.stderr(),
+                           "the download to be refused", details=self.describe)
+                time.sleep(1)
+                self.assertEqual(list(elsewhere.iterdir()), [])
+                self.assertEqual(list(work.iterdir()), [])
+                self.assertEqual([path.name for path in downloads.iterdir()], [work.name])
+                self.assert_stays_open(program, window)
+                program.stop()
+                shutil.rmtree(downloads)
+                shutil.rmtree(elsewhere)
+
+        # A folder of the user's own that others may enter is closed to them and used.
+        downloads.mkdir()
+        work.mkdir(mode=0o755)
+        program = self.program(environment={"HOME": str(self.home)})
+        window = program.wait_window()
+        self.wait_for_report(page="conveniences", step="loaded")
+        wait_for_page(self, window)
+        self.x.key(window, "d")
+        self.wait_for_file(downloads / "report.txt",
+                           self.service.fetch("/test/download/report.txt"))
 
 
 class PermissionPromptTest(HostCase):

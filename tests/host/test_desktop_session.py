@@ -86,32 +86,40 @@ class DesktopSessionTest(HostCase):
         second.wait_window()
         self.assertTrue(second.running(), second.stderr())
 
-    def test_notifications_name_the_program_carry_its_icon_and_hear_clicks(self):
-        record = self.folder / "notifications.jsonl"
-        server = subprocess.Popen([SYSTEM_PYTHON, "notification_server.py", str(record), "click"],
+    def notification_server(self, record, *options):
+        """The fake notification service on the session bus, stopped when the test ends."""
+        server = subprocess.Popen([SYSTEM_PYTHON, "notification_server.py", str(record), *options],
                                   env={**self.x.environment(), **self.bus.environment()},
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.addCleanup(server.stdout.close)
         self.addCleanup(server.wait)
         self.addCleanup(server.kill)
         self.assertEqual(server.stdout.readline().strip(), "ready")
+        return server
 
-        self.service.start(app_redirect="/test/conveniences")
+    def notifications_allowed(self):
+        """The program on the notifying page, which the user has allowed to notify."""
+        mark = len(self.service.entries())
         program = self.session_program()
         window = program.wait_window()
-        self.wait_for_report(page="conveniences", step="loaded")
+        self.wait_for_report_after(mark, "the page", page="conveniences", step="loaded")
         wait_for_page(self, window)
         ask_for_notifications(self, window, "the notification question")
         self.x.key(window, "alt+a")
-        self.wait_for_report(page="conveniences", step="notification", result="granted")
-        self.x.key(window, "o")
+        self.wait_for_report_after(mark, "the permission", page="conveniences",
+                                   step="notification", result="granted")
+        return program, window
 
-        def notifications():
-            lines = record.read_text().splitlines() if record.exists() else []
-            return [json.loads(line) for line in lines]
-        notification = wait_until(lambda: next(iter(notifications()), None), "a notification",
-                                  details=self.describe)
-        self.assertEqual(notification["summary"], "Report ready", notification)
+    def test_notifications_name_the_program_carry_its_icon_and_hear_clicks(self):
+        record = self.folder / "notifications.jsonl"
+        self.notification_server(record, "click")
+        self.service.start(app_redirect="/test/conveniences")
+        program, window = self.notifications_allowed()
+        site = f"127.0.0.1:{self.service.port}"
+        self.x.key(window, "o")
+        notification = wait_until(lambda: next(iter(notifications(record)), None),
+                                  "a notification", details=self.describe)
+        self.assertEqual(notification["summary"], f"{site}: Report ready", notification)
         self.assertEqual(notification["body"], "report.txt is ready", notification)
         self.assertEqual(notification["app_name"], "Zorvel Vimlo", notification)
         self.assertEqual(notification["hints"].get("desktop-entry"), APP_ID, notification)
@@ -122,13 +130,44 @@ class DesktopSessionTest(HostCase):
         # A page that shows them in a loop gets ten through in ten seconds, the first one
         # included, and no more.
         self.x.key(window, "f")
-        wait_until(lambda: any(entry.get("summary") == "Flood 9" for entry in notifications()),
+        wait_until(lambda: any(entry.get("summary") == f"{site}: Flood 9"
+                               for entry in notifications(record)),
                    "the first nine of the flood", details=self.describe)
         time.sleep(1)
-        flood = [entry["summary"] for entry in notifications()
-                 if entry.get("summary", "").startswith("Flood")]
-        self.assertEqual(flood, [f"Flood {number}" for number in range(1, 10)])
+        flood = [entry["summary"] for entry in notifications(record)
+                 if entry.get("summary", "").startswith(f"{site}: Flood")]
+        self.assertEqual(flood, [f"{site}: Flood {number}" for number in range(1, 10)])
         self.assertTrue(program.running(), program.stderr())
+
+    def test_a_notification_shows_the_pages_text_as_short_plain_text_under_its_site(self):
+        self.service.start(app_redirect="/test/conveniences")
+        site = f"127.0.0.1:{self.service.port}"
+        # Bidirectional and zero-width controls go; each part is cut with an ellipsis.
+        title = "Software Updater fdp.exe"
+        title = f"{site}: {title}" + "T" * (99 - len(title)) + "\u2026"
+        body = "<b>bold</b> <a href='https://evil.example/'>link</a> <img src='x.png'>"
+        body += "B" * (499 - len(body)) + "\u2026"
+        escaped = (body.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+                   .replace("\"", "&quot;").replace("'", "&apos;"))
+        for options, shown_body in [((), body), (("markup",), escaped)]:
+            with self.subTest(options=options):
+                record = self.folder / f"notifications-{len(options)}.jsonl"
+                server = self.notification_server(record, *options)
+                program, window = self.notifications_allowed()
+                self.x.key(window, "h")
+                notification = wait_until(lambda: next(iter(notifications(record)), None),
+                                          "the notification", details=self.describe)
+                self.assertEqual(notification["summary"], title)
+                self.assertEqual(notification["body"], shown_body)
+                program.stop()
+                server.kill()
+                server.wait()
+
+
+def notifications(record):
+    """What the fake notification service was given, in order."""
+    lines = record.read_text().splitlines() if record.exists() else []
+    return [json.loads(line) for line in lines]
 
 
 if __name__ == "__main__":

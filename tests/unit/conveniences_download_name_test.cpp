@@ -22,6 +22,8 @@ TEST(DownloadName, SuggestedNamesBecomeOneSafeFileName) {
         {".hidden", "hidden"},
         {"  spaced  .", "spaced"},
         {"a\nb\tc\x7f.txt", "abc.txt"},
+        {"invoice\u202Efdp.exe", "invoicefdp.exe"},
+        {"\u200Bsetup\u2066.sh\u2069", "setup.sh"},
         {"\xff\xfe.txt", "download"},
         {"گزارش.pdf", "گزارش.pdf"},
     };
@@ -43,6 +45,10 @@ TEST(DownloadName, LongNamesAreCutOnACharacterAndKeepTheirExtension) {
 
     const std::string noExtension = safeDownloadName(std::string(400, 'a'));
     EXPECT_EQ(noExtension, std::string(231, 'a'));
+    // A cut that ends on spaces or dots leaves none at the end.
+    EXPECT_EQ(safeDownloadName("a" + std::string(300, ' ') + "b"), "a");
+    EXPECT_EQ(safeDownloadName(std::string(230, 'a') + ".." + std::string(300, 'b')),
+              std::string(230, 'a'));
 }
 
 TEST(DownloadName, NumberedVariantsGoBeforeTheExtension) {

@@ -12,6 +12,7 @@
 
 #include "conveniences/download_name.h"
 #include "platform/posix/gobject_ptr.h"
+#include "platform/posix/private_folder.h"
 #include "platform/posix/user_data_callback.h"
 #include "webview/webkitgtk/bar_buttons.h"
 #include "webview/webkitgtk/text_direction.h"
@@ -101,6 +102,8 @@ struct DownloadBar::Entry {
     DownloadBar* bar;
     GObjectPtr<WebKitDownload> download;
     State state = State::Starting;
+    // Failed because the working folder could not be trusted: nothing was written.
+    bool folderUnsafe = false;
     // What the engine suggested, once it has asked where the file goes.
     std::optional<std::string> suggested;
     std::string name; // shown while it runs
@@ -297,8 +300,18 @@ bool DownloadBar::takenForTheEngine(const std::string& folder, const std::string
 
 void DownloadBar::decideDestination(Entry& entry, const std::string& suggested) {
     const std::string work = inFolder(downloadsFolder(), std::string(downloadWorkFolderName));
-    g_mkdir_with_parents(work.c_str(), 0700);
     entry.name = safeDownloadName(suggested);
+    // A working folder planted as a link, or someone else's, would take the page's bytes
+    // wherever it leads: the download fails instead, and the engine writes nothing.
+    g_mkdir_with_parents(downloadsFolder().c_str(), 0700);
+    if (const Result<void> made = makePrivateFolder(work); !made.ok()) {
+        std::fprintf(stderr, "Zorvel Vimlo: download refused: %s\n",
+                     made.failure().message.c_str());
+        entry.state = Entry::State::Failed;
+        entry.folderUnsafe = true;
+        webkit_download_cancel(entry.download.get());
+        return;
+    }
     const std::string name = freeDownloadName(
         entry.name, [&](const std::string& n) { return takenForTheEngine(work, n); });
     entry.workPath = inFolder(work, name);
@@ -346,8 +359,14 @@ void DownloadBar::removeUnusedWorkFolder() {
                     [](const auto& entry) { return entry->state == Entry::State::Running; })) {
         return;
     }
+    // Only a folder of the user's own: one planted there is left as it was found.
+    const std::string work = inFolder(downloadsFolder(), std::string(downloadWorkFolderName));
+    struct stat info;
+    if (lstat(work.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+        return;
+    }
     // Fails, leaving it, while the engine still has a file in it.
-    rmdir(inFolder(downloadsFolder(), std::string(downloadWorkFolderName)).c_str());
+    rmdir(work.c_str());
 }
 
 void DownloadBar::update(Entry& entry) {
@@ -382,7 +401,8 @@ void DownloadBar::update(Entry& entry) {
         status = downloadDoneText(received, language_);
         break;
     case State::Failed:
-        status = uiText(UiText::DownloadFailed, language_);
+        status = uiText(entry.folderUnsafe ? UiText::DownloadFolderUnsafe : UiText::DownloadFailed,
+                        language_);
         break;
     case State::Cancelled:
         status = uiText(UiText::DownloadCancelled, language_);
@@ -442,6 +462,10 @@ gboolean DownloadBar::decideDestinationNowOrLater(Entry& entry, const char* sugg
 }
 
 void DownloadBar::failed(Entry& entry, GError* error) {
+    if (entry.folderUnsafe) {
+        update(entry);
+        return;
+    }
     entry.state =
         g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)
             ? Entry::State::Cancelled

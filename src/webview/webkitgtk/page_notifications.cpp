@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "conveniences/page_text.h"
+#include "conveniences/permission_answers.h"
+
 namespace vimlo {
 
 namespace {
@@ -13,7 +16,7 @@ std::string clickedActionName(WebKitWebView* view) {
 
 PageNotifications::PageNotifications(WebKitWebView* view, GtkWindow* window,
                                      GApplication* application, std::string iconName)
-    : window_(window), application_(application), iconName_(std::move(iconName)),
+    : view_(view), window_(window), application_(application), iconName_(std::move(iconName)),
       actionName_(clickedActionName(view)),
       clicked_(g_simple_action_new(actionName_.c_str(), G_VARIANT_TYPE_STRING)),
       show_(view, "show-notification", this, &PageNotifications::onShow),
@@ -44,8 +47,15 @@ gboolean PageNotifications::onShow(WebKitWebView*, WebKitNotification* page) {
     }
     recentlyShown_.push_back(now);
     const std::string id = actionName_ + "-" + std::to_string(nextNumber_++);
-    GObjectPtr<GNotification> notification(g_notification_new(webkit_notification_get_title(page)));
-    g_notification_set_body(notification.get(), webkit_notification_get_body(page));
+    const char* address = webkit_web_view_get_uri(view_);
+    const auto site = askingSite(address ? address : "");
+    const char* title = webkit_notification_get_title(page);
+    const char* body = webkit_notification_get_body(page);
+    const std::string shownBody = notificationBody(body ? body : "");
+    GObjectPtr<GNotification> notification(
+        g_notification_new(notificationTitle(site ? site->shown : "", title ? title : "").c_str()));
+    g_notification_set_body(notification.get(),
+                            bodyIsMarkup() ? escapedMarkup(shownBody).c_str() : shownBody.c_str());
     GObjectPtr<GIcon> icon(g_themed_icon_new(iconName_.c_str()));
     g_notification_set_icon(notification.get(), icon.get());
     const std::string action = "app." + actionName_;
@@ -60,6 +70,29 @@ gboolean PageNotifications::onShow(WebKitWebView*, WebKitNotification* page) {
         withdraw(shown_.front().id);
     }
     return TRUE;
+}
+
+bool PageNotifications::bodyIsMarkup() {
+    if (bodyIsMarkup_) {
+        return *bodyIsMarkup_;
+    }
+    g_autoptr(GVariant) answer = g_dbus_connection_call_sync(
+        g_application_get_dbus_connection(application_), "org.freedesktop.Notifications",
+        "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "GetCapabilities",
+        nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+    if (!answer) {
+        // Not known (yet): escaped text reads right either way, merely less plainly.
+        return true;
+    }
+    g_autofree const gchar** capabilities = nullptr;
+    g_variant_get(answer, "(^a&s)", &capabilities);
+    bodyIsMarkup_ = false;
+    for (const gchar** capability = capabilities; *capability; ++capability) {
+        if (g_str_equal(*capability, "body-markup")) {
+            bodyIsMarkup_ = true;
+        }
+    }
+    return *bodyIsMarkup_;
 }
 
 void PageNotifications::onClicked(GSimpleAction*, GVariant* target) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/posix/gobject_ptr.h"
@@ -14,8 +15,10 @@ namespace vimlo {
 
 // The notifications a page was allowed to show, sent as the program's own: the desktop shows
 // them under the program's name and icon and groups them with its window. A click on one
-// tells the page and brings the window forward. A page that shows them in a loop gets a few
-// through and the rest closed at once, and only the newest few stay on screen.
+// tells the page and brings the window forward. What the page wrote is shown as plain
+// text, short, without controls that would hide or reorder it, under the site's name. A page that
+// shows them in a loop gets a few through and the rest closed at once, and only the newest few stay
+// on screen.
 class PageNotifications {
   public:
     // At most this many are shown in any such period, and at most this many stay on screen.
@@ -37,11 +40,16 @@ class PageNotifications {
     };
 
     gboolean onShow(WebKitWebView*, WebKitNotification* notification);
+    // Whether the desktop's notification service reads a body as markup, which a page's
+    // plain text must then be escaped for; asked once.
+    bool bodyIsMarkup();
     void onClicked(GSimpleAction*, GVariant* id);
     void withdraw(std::string id);
 
+    WebKitWebView* view_;
     GtkWindow* window_;
     GApplication* application_;
+    std::optional<bool> bodyIsMarkup_;
     std::string iconName_;
     std::string actionName_;
     GObjectPtr<GSimpleAction> clicked_;

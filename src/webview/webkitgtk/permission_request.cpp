@@ -46,7 +46,7 @@ PermissionKind kindOf(WebKitPermissionRequest* request) {
 } // namespace
 
 Question questionFor(WebKitPermissionRequest* request, const AskingSite& site) {
-    Question question{site.origin, kindOf(request), site.shown, {}};
+    Question question = permissionQuestionFor(site, kindOf(request));
     if (question.kind == PermissionKind::SiteData) {
         // The engine names both domains: the embedded one that asks, and the page's.
         auto* access = WEBKIT_WEBSITE_DATA_ACCESS_PERMISSION_REQUEST(request);

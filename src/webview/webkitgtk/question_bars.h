@@ -8,31 +8,20 @@
 #include <string>
 
 #include "conveniences/permission_answers.h"
+#include "conveniences/questions.h"
 #include "platform/posix/gobject_ptr.h"
 
 namespace vimlo {
 
-// What a question asks: who (the asking document's origin, and what the bar names), and
-// for what. `key` is what the answer is held by: the origin, with whatever else the kind
-// needs to tell questions apart (the other site for site data, the scheme for links).
-struct Question {
-    std::string key;
-    PermissionKind kind;
-    std::string site;
-    std::string otherSite;
-};
-
 // Questions to the user in bars that lie over the top of the page: Allow or Block, held per
 // key and kind for the run. A bar never moves the page under the pointer nor makes the
-// window larger, its buttons take no click or key until it has been seen for a moment, and
-// a page asking again while its question is open joins that question. A question nobody
-// answered is a refusal once its page is gone.
+// window larger, its buttons take no click or key until it has stayed where it is for a
+// moment, and a page asking again while its question is open joins that question. A few
+// bars show at once, the rest wait their turn; Alt and a button's letter answer the topmost.
+// A question nobody answered is a refusal once its page is gone.
 class QuestionBars {
   public:
     using Settle = std::function<void(bool allowed)>;
-    // How long a new bar's buttons ignore clicks and keys: a click meant for the page cannot
-    // land on an answer.
-    static constexpr guint armingMilliseconds = 500;
 
     explicit QuestionBars(UiLanguage language);
     ~QuestionBars();
@@ -51,6 +40,10 @@ class QuestionBars {
   private:
     struct Bar;
 
+    std::unique_ptr<Bar> makeBar(const Question& question);
+    // Shows the first few bars, the topmost with the buttons' mnemonics.
+    void arrange();
+    void placed(Bar& bar, int position);
     void answer(Bar* bar, bool allowed);
     void close(Bar* bar, bool allowed);
 

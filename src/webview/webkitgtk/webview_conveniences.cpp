@@ -145,6 +145,13 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
     connections_.emplace_back(view_, "key-press-event", this, &WebviewConveniences::onViewKey);
     connections_.emplace_back(view_, "notify::is-web-process-responsive", this,
                               &WebviewConveniences::onResponsiveChanged);
+    // Each click or key in the page may hand one link to another program.
+    for (const char* input : {"button-press-event", "key-press-event"}) {
+        connections_.emplace_back(view_, input, [this](GtkWidget*, GdkEvent*) -> gboolean {
+            linkGestures_.inputSeen(now());
+            return FALSE;
+        });
+    }
     connections_.emplace_back(view_, "print", this, &WebviewConveniences::onPrint);
     connections_.emplace_back(view_, "permission-request", this,
                               &WebviewConveniences::onPermission);
@@ -293,7 +300,7 @@ void WebviewConveniences::downloadStarted(WebKitDownload* download) {
         break;
     case DownloadStart::Ask:
         if (DownloadBar::Release release = downloads_.addWaiting(download)) {
-            questions_.ask({site->origin, PermissionKind::AutomaticDownloads, site->shown, {}},
+            questions_.ask(permissionQuestionFor(*site, PermissionKind::AutomaticDownloads),
                            std::move(release));
         }
         break;
@@ -308,12 +315,12 @@ void WebviewConveniences::offerToOtherProgram(const std::string& address, const 
     if (!handler || !site) {
         return;
     }
-    const Question question{
-        site->origin + " " + scheme, PermissionKind::OtherProgram, site->shown, {}};
+    const Question question =
+        otherProgramQuestion(*site, scheme, g_app_info_get_display_name(handler.get()), address);
     if (const auto known = questions_.answers().answerFor(question.key, question.kind)) {
-        // Allowed once, a link still opens only when the user clicked it: a page cannot
-        // start another program over and over by itself.
-        if (*known && byTheUser) {
+        // Allowed once, a link still opens only for a click or key of the user's, and one
+        // such gesture opens one link: a page cannot start another program over and over.
+        if (*known && byTheUser && linkGestures_.consume(now())) {
             openInOtherProgram(address);
         }
         return;
@@ -327,6 +334,8 @@ void WebviewConveniences::offerToOtherProgram(const std::string& address, const 
         const std::string link = waiting->second;
         waitingLinks_.erase(waiting);
         if (allowed) {
+            // This link spends the user's last gesture: the page gets no second one of it.
+            linkGestures_.consume(now());
             openInOtherProgram(link);
         }
     });

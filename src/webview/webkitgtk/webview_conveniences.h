@@ -79,6 +79,9 @@ class WebviewConveniences {
     GObjectPtr<GtkWidget> frame_;
     GtkWidget* pages_; // the web view, or the page that says it stopped
     UserActivation activation_;
+    // The user's clicks and keys in the page, each spent on at most one link for another
+    // program.
+    UserActivation linkGestures_;
     DownloadStarts downloadStarts_;
     // Links waiting for an answer, by question key: only the newest of each is opened.
     std::map<std::string, std::string> waitingLinks_;
