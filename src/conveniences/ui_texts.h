@@ -40,6 +40,13 @@ enum class UiText {
     LeavePageExplanation,
     Leave, // a label
     Stay,  // a label
+    UnreachableTitle,
+    UnreachableExplanation,
+    InsecureConnectionTitle,
+    InsecureConnectionExplanation,
+    Retry, // a page's button: no mnemonic
+    RetryPending,
+    StillUnreachable,
 };
 
 // The kinds of permission a page can ask the user for.
