@@ -1,0 +1,114 @@
+"""The service goes away while its application is shown: a link then shows the program's own
+page in the user's language, with Retry, and the failed address comes back by itself once the
+service answers again. Driven as a user drives it, with clicks and keys."""
+
+import subprocess
+import sys
+import time
+import unittest
+from datetime import datetime
+from pathlib import Path
+
+from host_case import BUTTON, FAILURE_TEXT, PAGE_BACKGROUND, TEXT_TOLERANCE, HostCase
+from waiting import wait_until
+
+CLIPBOARD_READER = Path(__file__).resolve().parent / "clipboard_text.py"
+
+LINK_PAGE = (0xE3, 0xF2, 0xFD)
+FAILED_PATH = "/test/back?from=lost"
+LANGUAGES = {"en": {"LANG": "en_US.UTF-8", "LANGUAGE": "en", "LC_ALL": None,
+                    "LC_MESSAGES": None},
+             "fa": {"LANG": "fa_IR.UTF-8", "LANGUAGE": "fa", "LC_ALL": None,
+                    "LC_MESSAGES": None}}
+# What the page says, in the order it says it.
+WORDS = {"en": ["Cannot reach the service", "127.0.0.1:", "does not answer", "Retry"],
+         "fa": ["دسترسی به سرویس ممکن نیست", "127.0.0.1:", "پاسخ نمی‌دهد", "تلاش دوباره"]}
+
+
+def shows_host_page(shot):
+    """The start page's look: its background all around and its button."""
+    return (shot.pixel(5, 5) == PAGE_BACKGROUND and shot.box(BUTTON, 4) is not None
+            and shot.count(FAILURE_TEXT, TEXT_TOLERANCE) == 0)
+
+
+def logged_at(entry):
+    return datetime.fromisoformat(entry["time"]).timestamp()
+
+
+class LostServiceTest(HostCase):
+    def lose_the_service_under_a_link(self, language):
+        """The program on the link page; the service stopped and the link clicked. Returns the
+        program, its window and the host's page as shown."""
+        self.service.start(app_redirect="/test/lost")
+        program = self.program(environment=LANGUAGES[language])
+        window = program.wait_window()
+        self.wait_for_report(page="lost", step="loaded")
+        link = self.wait_for_screen(window, lambda shot: shot.pixel(5, 5) == LINK_PAGE,
+                                    "the link page")
+        self.service.stop()
+        self.x.click(window, link.width // 2, link.height // 2)
+        shown = self.wait_for_screen(window, shows_host_page, "the program's own page")
+        self.assert_says_in_order(window, WORDS[language])
+        return program, window, shown
+
+    def assert_says_in_order(self, window, words):
+        """The page's text, selected and copied with the keys a user presses, holds the
+        words in this order (and none of the engine's own error text)."""
+        self.x.key(window, "ctrl+a", "ctrl+c")
+        reader = subprocess.run(["/usr/bin/python3", "-B", CLIPBOARD_READER],
+                                env=self.x.environment(), capture_output=True, text=True,
+                                timeout=20)
+        self.assertEqual(reader.returncode, 0, reader.stderr)
+        copied = reader.stdout
+        positions = [copied.find(word) for word in words]
+        self.assertNotIn(-1, positions, copied)
+        self.assertEqual(positions, sorted(positions), copied)
+        self.assertNotIn("Could not connect", copied)
+
+    def assert_failed_address_loaded(self, mark):
+        request = self.wait_for_request("GET", FAILED_PATH, after=mark, timeout=45)
+        arrived = self.wait_for_report_after(mark, "the failed address", timeout=45,
+                                             page="back", step="loaded")
+        self.assertTrue(arrived["href"].endswith(FAILED_PATH), arrived)
+        # The host's page took no history entry of its own: the link page, then this one.
+        self.assertEqual(arrived["historyLength"], 2)
+        self.assertEqual(self.service.requests("GET", "/app/", after=mark), [])
+        return request
+
+    def test_english_the_failed_address_comes_back_by_itself(self):
+        program, window, shown = self.lose_the_service_under_a_link("en")
+
+        # A click on Retry while nothing answers says so, and the page stays.
+        left, top, right, bottom = shown.box(BUTTON, 4)
+        self.x.click(window, (left + right) // 2, (top + bottom) // 2)
+        self.wait_for_screen(window, lambda shot: shot.count(FAILURE_TEXT, TEXT_TOLERANCE) > 50,
+                             "the retry's answer")
+
+        mark = len(self.service.entries())
+        self.service.start()
+        answering = time.time()
+        request = self.assert_failed_address_loaded(mark)
+        probe = self.service.requests("GET", "/v1/ping?t=", after=mark)
+        self.assertTrue(probe, "the page probes the service before it loads the address")
+        self.assertLessEqual(logged_at(probe[0]), logged_at(request))
+        print(f"\nservice answering again -> failed address requested: "
+              f"{logged_at(request) - answering:.2f} s", file=sys.stderr)
+
+    def test_persian_retry_by_keyboard_and_a_reload_key(self):
+        program, window, shown = self.lose_the_service_under_a_link("fa")
+
+        # Retry has the focus: Return presses it.
+        self.x.key(window, "Return")
+        self.wait_for_screen(window, lambda shot: shot.count(FAILURE_TEXT, TEXT_TOLERANCE) > 50,
+                             "the retry's answer")
+
+        # Up again, but its probe hangs: the automatic retries cannot load the address; F5
+        # loads it at once.
+        mark = len(self.service.entries())
+        self.service.start(ping_mode="hang")
+        self.x.key(window, "F5")
+        self.assert_failed_address_loaded(mark)
+
+
+if __name__ == "__main__":
+    unittest.main()
