@@ -91,8 +91,11 @@ class LostServiceTest(HostCase):
         probe = self.service.requests("GET", "/v1/ping?t=", after=mark)
         self.assertTrue(probe, "the page probes the service before it loads the address")
         self.assertLessEqual(logged_at(probe[0]), logged_at(request))
-        print(f"\nservice answering again -> failed address requested: "
-              f"{logged_at(request) - answering:.2f} s", file=sys.stderr)
+        shown = next(entry for entry in self.service.entries()[mark:]
+                     if entry.get("report", {}).get("page") == "back")
+        print(f"\nservice answering again -> failed address requested "
+              f"{logged_at(request) - answering:.2f} s, shown {logged_at(shown) - answering:.2f} s",
+              file=sys.stderr)
 
     def test_persian_retry_by_keyboard_and_a_reload_key(self):
         program, window, shown = self.lose_the_service_under_a_link("fa")
