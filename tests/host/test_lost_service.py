@@ -22,6 +22,8 @@ LANGUAGES = {"en": {"LANG": "en_US.UTF-8", "LANGUAGE": "en", "LC_ALL": None,
                     "LC_MESSAGES": None}}
 # What the page says, in the order it says it.
 WORDS = {"en": ["Cannot reach the service", "127.0.0.1:", "does not answer", "Retry"],
+         "en-tls": ["The connection is not secure", "127.0.0.1:", "could not be verified",
+                    "Retry"],
          "fa": ["دسترسی به سرویس ممکن نیست", "127.0.0.1:", "پاسخ نمی‌دهد", "تلاش دوباره"]}
 
 
@@ -36,9 +38,9 @@ def logged_at(entry):
 
 
 class LostServiceTest(HostCase):
-    def lose_the_service_under_a_link(self, language):
-        """The program on the link page; the service stopped and the link clicked. Returns the
-        program, its window and the host's page as shown."""
+    def lose_the_service_under_a_link(self, language, words=None, replace_service=None):
+        """The program on the link page; the service stopped (and `replace_service` run) and
+        the link clicked. Returns the program, its window and the host's page as shown."""
         self.service.start(app_redirect="/test/lost")
         program = self.program(environment=LANGUAGES[language])
         window = program.wait_window()
@@ -46,9 +48,11 @@ class LostServiceTest(HostCase):
         link = self.wait_for_screen(window, lambda shot: shot.pixel(5, 5) == LINK_PAGE,
                                     "the link page")
         self.service.stop()
+        if replace_service:
+            replace_service()
         self.x.click(window, link.width // 2, link.height // 2)
         shown = self.wait_for_screen(window, shows_host_page, "the program's own page")
-        self.assert_says_in_order(window, WORDS[language])
+        self.assert_says_in_order(window, WORDS[words or language])
         return program, window, shown
 
     def assert_says_in_order(self, window, words):
@@ -111,6 +115,24 @@ class LostServiceTest(HostCase):
         self.service.start(ping_mode="hang")
         self.x.key(window, "F5")
         self.assert_failed_address_loaded(mark)
+
+    def test_a_certificate_the_program_does_not_trust_is_said_as_such(self):
+        def another_certificate():
+            # The same address answers with a certificate of its own making.
+            cert, key = self.folder / "other-cert.pem", self.folder / "other-key.pem"
+            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                            "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                            "-days", "1", "-keyout", key, "-out", cert],
+                           capture_output=True, check=True, timeout=60)
+            self.service.cert, self.service.key = str(cert), str(key)
+            self.service.start()
+
+        program, window, shown = self.lose_the_service_under_a_link(
+            "en", words="en-tls", replace_service=another_certificate)
+        # Retry is the only button: there is no way past the certificate.
+        buttons = shown.bands(BUTTON, 4)
+        self.assertEqual(len(buttons), 1, buttons)
+        self.assertEqual(self.service.requests("GET", "/test/back"), [])
 
 
 if __name__ == "__main__":
