@@ -1,5 +1,6 @@
 #include "conveniences/unreachable_page.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
