@@ -16,7 +16,7 @@ const char* pick(const Pair& pair, UiLanguage language) {
 }
 
 // Indexed by UiText.
-constexpr std::array<Pair, 27> texts = {{
+constexpr std::array<Pair, 34> texts = {{
     {"Find in page", "جستجو در صفحه"},
     {"Previous match", "مورد قبلی"},
     {"Next match", "مورد بعدی"},
@@ -51,6 +51,21 @@ constexpr std::array<Pair, 27> texts = {{
     {"_OK", "تأیید (_O)"},
     {"_Don't let this page show more dialogs",
      "اجازه ندهید این صفحه پنجره‌ی دیگری نشان دهد (_D)"},
+    {"Cannot reach the service", "دسترسی به سرویس ممکن نیست"},
+    {"The service or your network connection does not answer. The program tries again by "
+     "itself and opens the page as soon as the service answers.",
+     "سرویس یا اتصال شبکه‌ی شما پاسخ نمی‌دهد. "
+     "برنامه خودش دوباره تلاش می‌کند و "
+     "به‌محض پاسخ سرویس، صفحه را باز می‌کند."},
+    {"The connection is not secure", "اتصال امن نیست"},
+    {"The service's certificate could not be verified, so the program did not connect and "
+     "sent nothing. The program tries again by itself.",
+     "گواهی سرویس تأیید نشد؛ برنامه وصل نشد و چیزی نفرستاد. "
+     "برنامه خودش دوباره تلاش می‌کند."},
+    {"Retry", "تلاش دوباره"},
+    {"Trying again…", "در حال تلاش دوباره…"},
+    {"Still no answer. The program keeps trying.",
+     "هنوز پاسخی نیامد. برنامه به تلاش ادامه می‌دهد."},
 }};
 
 // Indexed by PermissionKind: what the site wants, after its name.

@@ -46,6 +46,13 @@ enum class UiText {
     Wait,          // a label
     Ok,            // a label
     NoMoreDialogs, // a label
+    UnreachableTitle,
+    UnreachableExplanation,
+    InsecureConnectionTitle,
+    InsecureConnectionExplanation,
+    Retry, // a page's button: no mnemonic
+    RetryPending,
+    StillUnreachable,
 };
 
 // The kinds of permission a page can ask the user for.

@@ -50,6 +50,7 @@ PAGE_ROUTES = {
     "/test/opened": ("opened.html", "text/html; charset=utf-8"),
     "/test/close": ("close.html", "text/html; charset=utf-8"),
     "/test/back": ("back.html", "text/html; charset=utf-8"),
+    "/test/lost": ("lost.html", "text/html; charset=utf-8"),
     "/test/fullscreen": ("fullscreen.html", "text/html; charset=utf-8"),
     "/test/conveniences": ("conveniences.html", "text/html; charset=utf-8"),
     "/test/pushy": ("pushy.html", "text/html; charset=utf-8"),

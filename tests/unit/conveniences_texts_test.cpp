@@ -19,7 +19,7 @@ TEST(UiTexts, PersianTagsGetPersianAndEveryOtherEnglish) {
 }
 
 TEST(UiTexts, EveryTextExistsInBothLanguages) {
-    for (int text = 0; text <= int(UiText::NoMoreDialogs); ++text) {
+    for (int text = 0; text <= int(UiText::StillUnreachable); ++text) {
         const std::string english = uiText(UiText(text), en);
         const std::string persian = uiText(UiText(text), fa);
         EXPECT_FALSE(english.empty()) << text;

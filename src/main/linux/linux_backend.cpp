@@ -10,6 +10,7 @@
 #include "webview/webkitgtk/page_closing.h"
 #include "webview/webkitgtk/page_notifications.h"
 #include "webview/webkitgtk/text_direction.h"
+#include "webview/webkitgtk/unreachable_service.h"
 #include "webview/webkitgtk/user_language.h"
 #include "webview/webkitgtk/webkit_webview.h"
 #include "webview/webkitgtk/webview_conveniences.h"
@@ -26,10 +27,12 @@ class LinuxOpenWindow final : public OpenWindow {
                     std::unique_ptr<GtkMainWindow> window, std::unique_ptr<WebkitWebview> webview,
                     std::unique_ptr<WebviewConveniences> conveniences,
                     std::unique_ptr<PageNotifications> notifications,
-                    std::unique_ptr<PageClosing> closing)
+                    std::unique_ptr<PageClosing> closing,
+                    std::unique_ptr<UnreachableService> unreachable)
         : backend_(backend), events_(std::move(events)), window_(std::move(window)),
           webview_(std::move(webview)), conveniences_(std::move(conveniences)),
-          notifications_(std::move(notifications)), closing_(std::move(closing)) {}
+          notifications_(std::move(notifications)), closing_(std::move(closing)),
+          unreachable_(std::move(unreachable)) {}
     ~LinuxOpenWindow() override { backend_.forgetWebview(webview_->view()); }
     LinuxOpenWindow(const LinuxOpenWindow&) = delete;
     LinuxOpenWindow& operator=(const LinuxOpenWindow&) = delete;
@@ -46,6 +49,7 @@ class LinuxOpenWindow final : public OpenWindow {
     std::unique_ptr<WebviewConveniences> conveniences_;
     std::unique_ptr<PageNotifications> notifications_;
     std::unique_ptr<PageClosing> closing_;
+    std::unique_ptr<UnreachableService> unreachable_;
 };
 
 } // namespace
@@ -146,17 +150,19 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
     auto conveniences =
         std::make_unique<WebviewConveniences>(webview->view(), window->gtkWindow(), language);
     auto closing = std::make_unique<PageClosing>(window->gtkWindow(), webview->view(), language);
+    // After PageClosing, which must see every failed load before this ends its emission.
+    auto unreachable = std::make_unique<UnreachableService>(webview->view(), language);
 
     auto notifications = std::make_unique<PageNotifications>(
         webview->view(), window->gtkWindow(), application_->application(), config.identifier);
 
     application_->addWindow(window->gtkWindow());
     window->show(conveniences->widget(), webview->widget());
-    return host.adoptWindow(
-        std::make_unique<LinuxOpenWindow>(*this, std::move(events), std::move(window),
-                                          std::move(webview), std::move(conveniences),
-                                          std::move(notifications), std::move(closing)),
-        settings, webkitOrigin);
+    return host.adoptWindow(std::make_unique<LinuxOpenWindow>(
+                                *this, std::move(events), std::move(window), std::move(webview),
+                                std::move(conveniences), std::move(notifications),
+                                std::move(closing), std::move(unreachable)),
+                            settings, webkitOrigin);
 }
 
 } // namespace vimlo
