@@ -6,37 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "conveniences/page_text.h"
 #include "http/url.h"
 #include "vimlo_conveniences_pages.h"
 
 namespace vimlo {
 namespace {
-
-std::string escapedHtml(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&#39;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
 
 std::string authority(const Url& url) {
     return url.port ? url.host + ":" + std::to_string(*url.port) : url.host;
@@ -65,7 +40,7 @@ std::string filled(std::string_view page,
         bool known = false;
         for (const auto& [placeholder, value] : values) {
             if (placeholder == name) {
-                result += escapedHtml(value);
+                result += escapedMarkup(value);
                 known = true;
             }
         }

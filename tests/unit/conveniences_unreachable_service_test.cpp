@@ -115,7 +115,7 @@ TEST(UnreachableService, AddressesAreEscapedSoThatNoneBreaksOutOfThePage) {
         unreachablePageHtml(hostile, service, NavigationFailure::Other, UiLanguage::English);
     EXPECT_EQ(page.find("<script>alert"), std::string::npos);
     EXPECT_NE(page.find("data-failed=\"https://evil.example/&quot;&gt;&lt;script&gt;alert(1)&lt;"
-                        "/script&gt;&#39;@TITLE@&amp;x=1\""),
+                        "/script&gt;&apos;@TITLE@&amp;x=1\""),
               std::string::npos);
     EXPECT_NE(page.find("<bdi dir=\"ltr\">evil.example</bdi>"), std::string::npos);
 }
