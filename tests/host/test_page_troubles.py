@@ -5,9 +5,11 @@ import time
 import unittest
 
 from host_case import HostCase
+from session_bus import SessionBus
 from waiting import wait_until
 
 PAGE_BACKGROUND = (0xFD, 0xF6, 0xE3)
+WHITE = (0xFF, 0xFF, 0xFF)
 
 
 class StuckPageTest(HostCase):
@@ -107,6 +109,33 @@ class PageDialogsTest(HostCase):
         dialog = self.wait_for_dialog(program)
         self.x.key(dialog, "Escape")
         self.assertIs(self.wait_for_report(page="dialogs", step="confirmed")["result"], False)
+
+
+class SelfClosedPageTest(HostCase):
+    def test_f5_and_a_new_launch_bring_back_the_first_page_of_a_page_that_closed_itself(self):
+        bus = SessionBus(self.folder / "bus").start()
+        self.addCleanup(bus.stop)
+        self.service.start(app_redirect="/test/dialogs")
+        program = self.program(environment=bus.environment())
+        window = program.wait_window()
+        self.wait_for_report(page="dialogs", step="loaded")
+
+        for bring_back in (lambda: self.x.key(window, "F5"),
+                           lambda: self.program(environment=bus.environment(),
+                                                data_home=program.data_home)):
+            self.wait_for_screen(window, lambda shot: shot.pixel(10, 10) == PAGE_BACKGROUND,
+                                 "the page")
+            self.x.key(window, "x")
+            self.wait_for_screen(window, lambda shot: shot.is_uniform()
+                                 and shot.pixel(0, 0) not in (PAGE_BACKGROUND, WHITE),
+                                 "the page's web view to go")
+            mark = len(self.service.entries())
+            bring_back()
+            # The start page's probe, then the application, in a new web view.
+            self.wait_for_request("GET", "/v1/ping", after=mark)
+            self.wait_for_report_after(mark, "the page again", page="dialogs", step="loaded")
+        self.assertEqual(self.programs[1].exit_status(), 0, self.programs[1].stderr())
+        self.assert_stays_open(program, window)
 
 
 if __name__ == "__main__":

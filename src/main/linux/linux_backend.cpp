@@ -1,10 +1,15 @@
 #include "main/linux/linux_backend.h"
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "config/automation.h"
 #include "config/profile_folder.h"
 #include "platform/create_folder.h"
+#include "platform/posix/signal_connection.h"
+#include "platform/posix/timeout.h"
 #include "platform/user_folders.h"
 #include "vimlo_icon_png.h"
 #include "webview/webkitgtk/page_closing.h"
@@ -20,36 +25,66 @@
 namespace vimlo {
 namespace {
 
+// Everything that belongs to one web view of a window: the engine's view and what the
+// program adds to it. Made anew when the page closed its web view and the user wants it back.
+struct PageParts {
+    std::unique_ptr<WebkitWebview> webview;
+    // These go first: they hold on to the web view's signals.
+    std::unique_ptr<WebviewConveniences> conveniences;
+    std::unique_ptr<PageNotifications> notifications;
+    std::unique_ptr<PageClosing> closing;
+    std::unique_ptr<UnreachableService> unreachable;
+};
+
 // The window and its web view, as the window table holds them.
 class LinuxOpenWindow final : public OpenWindow {
   public:
+    using MakePage = std::function<PageParts(std::function<void()> pageWanted)>;
+
     LinuxOpenWindow(LinuxBackend& backend, std::unique_ptr<WindowEvents> events,
-                    std::unique_ptr<GtkMainWindow> window, std::unique_ptr<WebkitWebview> webview,
-                    std::unique_ptr<WebviewConveniences> conveniences,
-                    std::unique_ptr<PageNotifications> notifications,
-                    std::unique_ptr<PageClosing> closing,
-                    std::unique_ptr<UnreachableService> unreachable)
+                    std::unique_ptr<GtkMainWindow> window, MakePage makePage, std::string firstPage,
+                    GApplication* application)
         : backend_(backend), events_(std::move(events)), window_(std::move(window)),
-          webview_(std::move(webview)), conveniences_(std::move(conveniences)),
-          notifications_(std::move(notifications)), closing_(std::move(closing)),
-          unreachable_(std::move(unreachable)) {}
-    ~LinuxOpenWindow() override { backend_.forgetWebview(webview_->view()); }
+          makePage_(std::move(makePage)), firstPage_(std::move(firstPage)),
+          page_(makePage_([this] { wantPage(); })),
+          activated_(application, "activate", [this](GApplication*) { wantPage(); }) {
+        window_->show(page_.conveniences->widget(), page_.webview->widget());
+    }
+    ~LinuxOpenWindow() override { backend_.forgetWebview(page_.webview->view()); }
     LinuxOpenWindow(const LinuxOpenWindow&) = delete;
     LinuxOpenWindow& operator=(const LinuxOpenWindow&) = delete;
 
     Window& window() override { return *window_; }
-    Webview& webview() override { return *webview_; }
+    Webview& webview() override { return *page_.webview; }
 
   private:
+    // F5, or a new launch of the program, in a window whose page closed itself: the first
+    // page comes back in a new web view. Later, since the old page's parts are in the call.
+    void wantPage() {
+        if (!page_.webview->isAlive()) {
+            reopening_ = Timeout(std::chrono::milliseconds(0), [this] { reopenPage(); });
+        }
+    }
+
+    void reopenPage() {
+        backend_.forgetWebview(page_.webview->view());
+        {
+            // Let go in the parts' own order, the web view last.
+            const PageParts gone = std::move(page_);
+        }
+        page_ = makePage_([this] { wantPage(); });
+        window_->replaceContent(page_.conveniences->widget(), page_.webview->widget());
+        (void)page_.webview->navigate(firstPage_);
+    }
+
     LinuxBackend& backend_;
     std::unique_ptr<WindowEvents> events_;
     std::unique_ptr<GtkMainWindow> window_;
-    std::unique_ptr<WebkitWebview> webview_;
-    // These go first: they hold on to the web view's signals.
-    std::unique_ptr<WebviewConveniences> conveniences_;
-    std::unique_ptr<PageNotifications> notifications_;
-    std::unique_ptr<PageClosing> closing_;
-    std::unique_ptr<UnreachableService> unreachable_;
+    MakePage makePage_;
+    std::string firstPage_;
+    PageParts page_;
+    SignalConnection activated_;
+    Timeout reopening_;
 };
 
 } // namespace
@@ -123,7 +158,7 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
     }
 
     const std::string label = settings.label;
-    // Editing items act on the web view, which is made after its window.
+    // Editing items act on the web view of the moment, which is made after its window.
     auto editTarget = std::make_shared<WebkitWebview*>(nullptr);
     auto events = host.makeWindowEvents(label);
     GtkMainWindow::Callbacks callbacks{
@@ -138,30 +173,35 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
         }};
     auto window = std::make_unique<GtkMainWindow>(settings, host.defaultIcon(), *events, callbacks);
     GtkMainWindow* windowRef = window.get();
-    auto webview = std::make_unique<WebkitWebview>(
-        host.makePageHost(settings, webkitOrigin, "window.webkit.messageHandlers.ipc.postMessage"),
-        context, settings, WebkitWebviewCallbacks{[windowRef](bool fullscreen) {
-            windowRef->setFullscreen(fullscreen);
-        }});
-    *editTarget = webview.get();
-    contexts_.add(*webview);
-
     const UiLanguage language = uiLanguageFor(userLanguageTag());
-    auto conveniences =
-        std::make_unique<WebviewConveniences>(webview->view(), window->gtkWindow(), language);
-    auto closing = std::make_unique<PageClosing>(window->gtkWindow(), webview->view(), language);
-    // After PageClosing, which must see every failed load before this ends its emission.
-    auto unreachable = std::make_unique<UnreachableService>(webview->view(), language);
-
-    auto notifications = std::make_unique<PageNotifications>(
-        webview->view(), window->gtkWindow(), application_->application(), config.identifier);
+    auto makePage = [this, &host, settings, context, windowRef, editTarget,
+                     language](std::function<void()> pageWanted) {
+        PageParts page;
+        page.webview = std::make_unique<WebkitWebview>(
+            host.makePageHost(settings, webkitOrigin,
+                              "window.webkit.messageHandlers.ipc.postMessage"),
+            context, settings, WebkitWebviewCallbacks{[windowRef](bool fullscreen) {
+                windowRef->setFullscreen(fullscreen);
+            }});
+        *editTarget = page.webview.get();
+        contexts_.add(*page.webview);
+        WebKitWebView* view = page.webview->view();
+        GtkWindow* gtkWindow = windowRef->gtkWindow();
+        page.conveniences =
+            std::make_unique<WebviewConveniences>(view, gtkWindow, language, std::move(pageWanted));
+        page.closing = std::make_unique<PageClosing>(gtkWindow, view, language);
+        // After PageClosing, which must see every failed load before this ends its emission.
+        page.unreachable = std::make_unique<UnreachableService>(view, language);
+        page.notifications = std::make_unique<PageNotifications>(
+            view, gtkWindow, application_->application(), host.config().identifier);
+        return page;
+    };
 
     application_->addWindow(window->gtkWindow());
-    window->show(conveniences->widget(), webview->widget());
     return host.adoptWindow(std::make_unique<LinuxOpenWindow>(
-                                *this, std::move(events), std::move(window), std::move(webview),
-                                std::move(conveniences), std::move(notifications),
-                                std::move(closing), std::move(unreachable)),
+                                *this, std::move(events), std::move(window), std::move(makePage),
+                                firstPageAddress(settings, webkitOrigin),
+                                application_->application()),
                             settings, webkitOrigin);
 }
 

@@ -68,9 +68,9 @@ UserActivation::Clock::time_point now() {
 } // namespace
 
 WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
-                                         UiLanguage language)
+                                         UiLanguage language, std::function<void()> pageWanted)
     : view_(view), window_(window), context_(webkit_web_view_get_context(view)),
-      language_(language),
+      language_(language), pageWanted_(std::move(pageWanted)),
       frame_(GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       pages_(gtk_stack_new()), find_(view, language), printing_(view, window),
       stopped_(language, [this] { reload(); }), downloads_(language), questions_(language),
@@ -363,10 +363,16 @@ gboolean WebviewConveniences::onViewKey(GtkWidget*, GdkEventKey* event) {
 }
 
 gboolean WebviewConveniences::onKey(GtkWidget*, GdkEventKey* event) {
+    const Convenience convenience = convenienceFor(keyPressOf(event));
     if (!viewAlive_) {
+        // The page closed its web view: a reload asks for the first page in a new one.
+        if (convenience == Convenience::Reload ||
+            convenience == Convenience::ReloadBypassingCache) {
+            pageWanted_();
+            return TRUE;
+        }
         return FALSE;
     }
-    const Convenience convenience = convenienceFor(keyPressOf(event));
     // Back and forward come from the page's side once it left them (the engine keeps every
     // arrow key for scrolling and hands none back).
     if (convenience == Convenience::None || convenience == Convenience::Back ||

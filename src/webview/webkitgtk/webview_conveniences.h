@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,7 +35,9 @@ namespace vimlo {
 // question) is bounded.
 class WebviewConveniences {
   public:
-    WebviewConveniences(WebKitWebView* view, GtkWindow* window, UiLanguage language);
+    // `pageWanted` runs when the user reloads after the page closed its web view.
+    WebviewConveniences(WebKitWebView* view, GtkWindow* window, UiLanguage language,
+                        std::function<void()> pageWanted);
     ~WebviewConveniences();
     WebviewConveniences(const WebviewConveniences&) = delete;
     WebviewConveniences& operator=(const WebviewConveniences&) = delete;
@@ -76,6 +79,7 @@ class WebviewConveniences {
     GtkWindow* window_;
     WebKitWebContext* context_;
     UiLanguage language_;
+    std::function<void()> pageWanted_;
     GObjectPtr<GtkWidget> frame_;
     GtkWidget* pages_; // the web view, or the page that says it stopped
     UserActivation activation_;

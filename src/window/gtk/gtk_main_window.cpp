@@ -126,6 +126,7 @@ void GtkMainWindow::place(bool frameKnown) {
 }
 
 void GtkMainWindow::show(GtkWidget* content, GtkWidget* focus) {
+    content_ = content;
     gtk_box_pack_end(GTK_BOX(layout_), content, TRUE, TRUE, 0);
     if (settings_.maximized) {
         gtk_window_maximize(window_);
@@ -140,6 +141,16 @@ void GtkMainWindow::show(GtkWidget* content, GtkWidget* focus) {
             gtk_widget_grab_focus(focus);
         }
     }
+}
+
+void GtkMainWindow::replaceContent(GtkWidget* content, GtkWidget* focus) {
+    if (content_) {
+        gtk_container_remove(GTK_CONTAINER(layout_), content_);
+    }
+    content_ = content;
+    gtk_box_pack_end(GTK_BOX(layout_), content, TRUE, TRUE, 0);
+    gtk_widget_show_all(content);
+    gtk_widget_grab_focus(focus);
 }
 
 double GtkMainWindow::scaleFactor() const {

@@ -41,6 +41,8 @@ class GtkMainWindow final : public Window {
     // Puts the content in and shows the window, with `focus` focused when the settings ask
     // for it.
     void show(GtkWidget* content, GtkWidget* focus);
+    // Puts other content in place of the shown one, with `focus` focused.
+    void replaceContent(GtkWidget* content, GtkWidget* focus);
 
     const std::string& label() const override { return settings_.label; }
     double scaleFactor() const override;
@@ -94,6 +96,7 @@ class GtkMainWindow final : public Window {
     // The menu bar (when there is one) above the content.
     GtkWidget* layout_ = nullptr;
     GtkWidget* menuBar_ = nullptr;
+    GtkWidget* content_ = nullptr;
     GtkAccelGroup* accelerators_ = nullptr;
     std::shared_ptr<MenuEntry> menu_;
     MenuActions menuActions_;
