@@ -217,8 +217,8 @@ Result<void> Webview2Webview::createController(bool incognito) {
     if (FAILED(started)) {
         return engineError("the web view controller could not be made", started);
     }
-    if (!runMessagesUntil([&waiting] { return waiting->completed; })) {
-        return Failure{"the web view controller could not be made: the message loop ended"};
+    if (!waitFor([&waiting] { return waiting->completed; })) {
+        return Failure{"the web view controller could not be made: the wait ended"};
     }
     if (FAILED(waiting->result)) {
         return engineError("the web view controller could not be made", waiting->result);
@@ -359,8 +359,8 @@ Result<void> Webview2Webview::addDocumentScript(const std::string& script) {
         FAILED(started)) {
         return engineError("a page script could not be added", started);
     }
-    if (!runMessagesUntil([&waiting] { return waiting->completed; })) {
-        return Failure{"a page script could not be added: the message loop ended"};
+    if (!waitFor([&waiting] { return waiting->completed; })) {
+        return Failure{"a page script could not be added: the wait ended"};
     }
     if (FAILED(waiting->result)) {
         return engineError("a page script could not be added", waiting->result);
@@ -668,7 +668,7 @@ void Webview2Webview::onProcessFailed(ICoreWebView2*, ICoreWebView2ProcessFailed
 }
 
 void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
-    if (!alive_) {
+    if (!alive_ || rebuilding_) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -690,7 +690,8 @@ void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
 
 // The browser process is gone and every controller with it: the same window gets a new
 // environment, controller and web view, with the same settings, scripts and filters, at
-// the address the host sent it to.
+// the address the host sent it to. A close or quit while it waits for the engine ends it
+// there: the window closes as asked, the process ends as asked.
 void Webview2Webview::remake() {
     navigating_ = false;
     documents_ = 0;
@@ -707,25 +708,42 @@ void Webview2Webview::remake() {
     webview_ = {};
     controller_ = {};
     hostWindow_.destroy();
-    if (!callbacks_.renewEnvironment) {
-        failEngine("the web view's browser process ended");
+    rebuilding_ = true;
+    const Result<void> rebuilt = rebuild();
+    rebuilding_ = false;
+    if (closedDuringRebuild_) {
+        closeWindowSoon();
+        return;
     }
-    Result<ComPtr<ICoreWebView2Environment>> fresh = callbacks_.renewEnvironment();
+    if (!rebuilt && !quitRequested()) {
+        failEngine("the web view's browser process ended and " + rebuilt.error());
+    }
+}
+
+Result<void> Webview2Webview::rebuild() {
+    if (!callbacks_.renewEnvironment) {
+        return Failure{"no new environment can be made"};
+    }
+    Result<ComPtr<ICoreWebView2Environment>> fresh =
+        callbacks_.renewEnvironment([this] { return closedDuringRebuild_; });
     if (!fresh) {
-        failEngine("the web view's browser process ended and could not be started again: " +
-                   fresh.error());
+        return Failure{"could not be started again: " + fresh.error()};
     }
     environment_ = std::move(fresh).value();
     if (const Result<void> made = make(parent_, settings_, theme_); !made) {
-        failEngine("the web view's browser process ended and the web view could not be made "
-                   "again: " +
-                   made.error());
+        return Failure{"the web view could not be made again: " + made.error()};
     }
     if (const Result<void> shown = navigate(address_); !shown) {
-        failEngine("the web view's browser process ended and the web view could not be made "
-                   "again: the first page could not be loaded: " +
-                   shown.error());
+        return Failure{"the web view could not be made again: the first page could not be "
+                       "loaded: " +
+                       shown.error()};
     }
+    return succeeded();
+}
+
+bool Webview2Webview::waitFor(const std::function<bool()>& done) {
+    return runMessagesUntil([&] { return done() || closedDuringRebuild_; }) &&
+           !closedDuringRebuild_;
 }
 
 } // namespace vimlo
@@ -734,6 +752,10 @@ namespace vimlo {
 
 // The window's close request, after CloseQuestion's rule (close_question.h).
 bool Webview2Webview::requestClose() {
+    if (rebuilding_) {
+        closedDuringRebuild_ = true; // the window goes once the rebuild has unwound
+        return false;
+    }
     return takeCloseStep(closeQuestion_.closeRequested(pageForClose()));
 }
 

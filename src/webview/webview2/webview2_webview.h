@@ -32,8 +32,10 @@ struct Webview2Callbacks {
     std::function<void()> blurred;
     // A key the page did not take first: true when it was one of the window's shortcuts.
     std::function<bool(MSG& key)> shortcutKey;
-    // A new environment for the window's profile, once the engine's browser process is gone.
-    std::function<Result<ComPtr<ICoreWebView2Environment>>()> renewEnvironment;
+    // A new environment for the window's profile, once the engine's browser process is gone;
+    // its wait ends early once `givenUp` holds.
+    std::function<Result<ComPtr<ICoreWebView2Environment>>(const std::function<bool()>& givenUp)>
+        renewEnvironment;
     // The page let the window's close go ahead (or could not answer): the window goes.
     // Called from the main thread's loop, never inside an engine callback.
     std::function<void()> closeWindow;
@@ -106,6 +108,10 @@ class Webview2Webview final : public Webview {
     // After an engine process exit: the page again, or the whole engine again.
     void recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
     void remake();
+    Result<void> rebuild();
+    // Runs the message loop until `done` holds; false when the loop was asked to quit or a
+    // close during a rebuild ended the wait.
+    bool waitFor(const std::function<bool()>& done);
     // The close request's steps: what the page shows, and the step CloseQuestion decided.
     CloseQuestion::Page pageForClose() const;
     // Does `step`; true when it is Close (the caller lets the window go).
@@ -155,6 +161,10 @@ class Webview2Webview final : public Webview {
     std::string address_;
     bool presented_ = false;
     std::deque<std::chrono::steady_clock::time_point> processExits_;
+    // A rebuild waits for the engine in nested loops, where the user may close the window:
+    // the close ends the waits, and the window goes once the rebuild has unwound.
+    bool rebuilding_ = false;
+    bool closedDuringRebuild_ = false;
     // From the main frame's NavigationStarting to its ContentLoading or NavigationCompleted:
     // a script sent now would run in the next document, not in the one it was made for.
     bool navigating_ = false;

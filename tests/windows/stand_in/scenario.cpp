@@ -13,6 +13,7 @@
 
 #include "controller.h"
 #include "environment.h"
+#include "held_completions.h"
 #include "log.h"
 #include "ui_thread.h"
 #include "web_resource.h"
@@ -235,6 +236,12 @@ void play(const std::wstring& path, const std::string& step) {
                 if (Controller* controller = currentController()) {
                     controller->closeWithBrowser();
                 }
+            }
+        });
+    } else if (command == "hold") {
+        runOnUi([&] {
+            if (!holdNext(arguments)) {
+                record("scenario: a hold step names environment, controller or scripts");
             }
         });
     } else if (command == "frame-navigate") {

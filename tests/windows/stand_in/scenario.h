@@ -23,6 +23,9 @@ namespace vimlo::stand_in {
 //   key KIND KEY [ctrl|shift|alt]...  a key the page's view saw, offered to the host:
 //                                  KIND down, up, system-down or system-up; KEY a letter,
 //                                  a digit or a virtual-key number
+//   hold environment|controller|scripts
+//                                  withholds the next completion of that kind (a controller
+//                                  one fails with E_ABORT once its parent window goes)
 //   wait MS                        lets the program run
 //   settle MS                      waits until every raised request has its answer, at
 //                                  most MS, then logs those still without one

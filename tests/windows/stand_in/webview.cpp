@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "event_args.h"
+#include "held_completions.h"
 #include "scenario.h"
 #include "settings.h"
 #include "ui_thread.h"
@@ -396,6 +397,10 @@ HRESULT STDMETHODCALLTYPE WebView::addScript(void* face, LPCWSTR script, void* h
            " bytes=" + std::to_string(text.size()) + " script=" + escaped(text));
     if (handler != nullptr) {
         postToUi([completion = HostObject(handler), id] {
+            if (takeHold("scripts")) {
+                keepForever("scripts", completion);
+                return;
+            }
             record("AddScriptToExecuteOnDocumentCreated id=" + id + " completes");
             completion.call(3, S_OK, wide(id).c_str());
         });
