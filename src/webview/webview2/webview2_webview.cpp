@@ -419,7 +419,7 @@ PhysicalSize Webview2Webview::size() const {
 void Webview2Webview::evaluateScript(const std::string& script, std::function<void()> ran) {
     // Every script the host runs is for the document shown: while a navigation is under way
     // the engine would run it in the next one.
-    if (!alive_ || !webview_ || navigating_) {
+    if (!alive_ || !webview_ || navigations_.any()) {
         if (ran) {
             ran();
         }
@@ -566,8 +566,9 @@ void Webview2Webview::onNavigationStarting(ICoreWebView2*,
     if (closeNavigationStarting(args)) {
         return;
     }
-    if (!cancelForeignOriginForm(args, host_->origin())) {
-        navigating_ = true;
+    UINT64 id = 0;
+    if (!cancelForeignOriginForm(args, host_->origin()) && SUCCEEDED(args->get_NavigationId(&id))) {
+        navigations_.started(id);
         host_->navigationStarted();
     }
 }
@@ -577,8 +578,10 @@ void Webview2Webview::onFrameNavigationStarting(ICoreWebView2*,
     cancelForeignOriginForm(args, host_->origin());
 }
 
-void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
-    navigating_ = false;
+void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* args) {
+    if (UINT64 id = 0; args != nullptr && SUCCEEDED(args->get_NavigationId(&id))) {
+        navigations_.committed(id);
+    }
     ++documents_;
     closeQuestion_.pageMovedOn();
     LPWSTR source = nullptr;
@@ -587,9 +590,11 @@ void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadi
 }
 
 void Webview2Webview::onNavigationCompleted(ICoreWebView2*,
-                                            ICoreWebView2NavigationCompletedEventArgs*) {
+                                            ICoreWebView2NavigationCompletedEventArgs* args) {
     // A navigation that ended without a new document (failed, a download) leaves the page.
-    navigating_ = false;
+    if (UINT64 id = 0; args != nullptr && SUCCEEDED(args->get_NavigationId(&id))) {
+        navigations_.ended(id);
+    }
     // The engine may have made new child windows for the page: they get our drop target too.
     if (dropTarget_ && alive_) {
         if (!takeOverDrops(hostWindow_.handle(), dropTarget_.get())) {
@@ -693,7 +698,7 @@ void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
 // the address the host sent it to. A close or quit while it waits for the engine ends it
 // there: the window closes as asked, the process ends as asked.
 void Webview2Webview::remake() {
-    navigating_ = false;
+    navigations_.clear();
     documents_ = 0;
     closeQuestion_.pageMovedOn();
     presented_ = false;
@@ -767,7 +772,7 @@ CloseQuestion::Page Webview2Webview::pageForClose() const {
     if (!alive_ || !webview_ || documents_ == 0) {
         return CloseQuestion::Page::None;
     }
-    return navigating_ ? CloseQuestion::Page::Changing : CloseQuestion::Page::Shown;
+    return navigations_.any() ? CloseQuestion::Page::Changing : CloseQuestion::Page::Shown;
 }
 
 bool Webview2Webview::takeCloseStep(CloseQuestion::Step step) {

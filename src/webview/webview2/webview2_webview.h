@@ -18,6 +18,7 @@
 #include "ports/predefined_action.h"
 #include "ports/webview.h"
 #include "shell/close_question.h"
+#include "shell/navigations_under_way.h"
 #include "shell/page_host.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_environment.h"
@@ -165,9 +166,10 @@ class Webview2Webview final : public Webview {
     // the close ends the waits, and the window goes once the rebuild has unwound.
     bool rebuilding_ = false;
     bool closedDuringRebuild_ = false;
-    // From the main frame's NavigationStarting to its ContentLoading or NavigationCompleted:
-    // a script sent now would run in the next document, not in the one it was made for.
-    bool navigating_ = false;
+    // From each main-frame NavigationStarting to its ContentLoading or NavigationCompleted:
+    // a script sent while one is under way would run in the next document, not in the one it
+    // was made for.
+    NavigationsUnderWay navigations_;
     // Documents committed in this engine web view: none yet means nothing a close could ask.
     unsigned documents_ = 0;
     CloseQuestion closeQuestion_;
