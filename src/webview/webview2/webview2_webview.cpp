@@ -676,18 +676,16 @@ void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
     if (!alive_ || rebuilding_) {
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
-    while (!processExits_.empty() && now - processExits_.front() > processExitWindow) {
-        processExits_.pop_front();
-    }
-    if (processExits_.size() >= processExitsTolerated) {
+    const bool render = kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
+    const ProcessExits::Recovery recovery =
+        processExits_.ended(render ? ProcessExits::Process::Render : ProcessExits::Process::Browser,
+                            std::chrono::steady_clock::now());
+    if (recovery == ProcessExits::Recovery::GiveUp) {
         failEngine(
-            "the web view's engine keeps failing: " + std::to_string(processExitsTolerated + 1) +
-            " process exits within " + std::to_string(processExitWindow.count()) + " seconds");
+            "the web view's engine keeps failing: " + std::to_string(ProcessExits::tolerated + 1) +
+            " process exits within " + std::to_string(ProcessExits::window.count()) + " seconds");
     }
-    processExits_.push_back(now);
-    if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED && webview_ &&
-        SUCCEEDED(webview_->Reload())) {
+    if (recovery == ProcessExits::Recovery::Reload && webview_ && SUCCEEDED(webview_->Reload())) {
         return; // the engine shows an error page until the page loads again
     }
     remake();

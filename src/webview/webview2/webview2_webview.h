@@ -5,13 +5,13 @@
 #include <ole2.h>
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "base/result.h"
 #include "config/window_settings.h"
+#include "conveniences/process_exits.h"
 #include "http/http_message.h"
 #include "platform/win32/com_ptr.h"
 #include "ports/main_thread.h"
@@ -57,10 +57,6 @@ struct EngineRequest {
 // its page host. Made and used on the main thread only.
 class Webview2Webview final : public Webview {
   public:
-    // A crash loop ends in the fatal path: this many process exits within the window below.
-    static constexpr std::size_t processExitsTolerated = 2;
-    static constexpr std::chrono::seconds processExitWindow{60};
-
     // Makes the web view inside `parent`, showing nothing until it is sent to an address.
     static Result<std::unique_ptr<Webview2Webview>>
     create(std::unique_ptr<PageHost> host, MainThread& mainThread,
@@ -161,7 +157,7 @@ class Webview2Webview final : public Webview {
     // Where the host sent the web view; a web view made anew shows it again.
     std::string address_;
     bool presented_ = false;
-    std::deque<std::chrono::steady_clock::time_point> processExits_;
+    ProcessExits processExits_;
     // A rebuild waits for the engine in nested loops, where the user may close the window:
     // the close ends the waits, and the window goes once the rebuild has unwound.
     bool rebuilding_ = false;
