@@ -11,9 +11,9 @@ namespace vimlo {
 BridgeRouter::BridgeRouter(const Gate& gate, const ServiceRegistry& services)
     : gate_(gate), services_(services) {}
 
-void BridgeRouter::handleSchemeRequest(
-    HttpRequest request, bool webviewAlive, const WebviewLabels& labels,
-    std::function<void(std::optional<HttpResponse>)> respond) const {
+void BridgeRouter::handleSchemeRequest(HttpRequest request, bool webviewAlive,
+                                       const WebviewLabels& labels,
+                                       std::function<void(BridgeOutcome)> respond) const {
     auto read = readBridgeRequest(request, webviewAlive, labels.window, labels.webview);
     if (auto* immediate = std::get_if<HttpResponse>(&read)) {
         respond(std::move(*immediate));
@@ -22,12 +22,17 @@ void BridgeRouter::handleSchemeRequest(
     BridgeCall& call = std::get<BridgeCall>(read);
     const GateDecision decision = gate_.decide(call.call);
     if (std::holds_alternative<Drop>(decision)) {
-        respond(std::nullopt);
+        respond(CallDropped{});
         return;
     }
     // Refused calls and the channel fetch take no arguments: their bodies stay unread.
     if (std::holds_alternative<Dispatch>(decision) && call.call.command != channelFetchCommand) {
-        if (auto problem = readBridgeArguments(call, request.body.take(maxBridgeBodyBytes))) {
+        BodyRead body = request.body.take(maxBridgeBodyBytes);
+        if (body.status == BodyRead::Status::Unreadable) {
+            respond(TransportFailed{});
+            return;
+        }
+        if (auto problem = readBridgeArguments(call, std::move(body))) {
             respond(std::move(*problem));
             return;
         }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "access/gate.h"
 #include "http/http_message.h"
@@ -17,16 +18,23 @@ struct WebviewLabels {
     std::string webview;
 };
 
+// What becomes of a bridge-scheme request: an answer; no answer at all (a dropped call); or
+// a failure as the network's, for a call whose arguments the engine withheld, so that the
+// page's script sends it again over the message channel rather than get an error for it.
+struct CallDropped {};
+struct TransportFailed {};
+using BridgeOutcome = std::variant<HttpResponse, CallDropped, TransportFailed>;
+
 // Takes page-bridge calls from both transports through the gate to the services.
 class BridgeRouter {
   public:
     BridgeRouter(const Gate& gate, const ServiceRegistry& services);
 
-    // A bridge-scheme request. `respond` gets the answer, or nullopt when the call is
-    // dropped (wrong key) and must get no answer at all. The body is read only for a call
-    // that runs and takes arguments.
+    // A bridge-scheme request. `respond` gets its outcome: CallDropped when the call has a
+    // wrong key and must get no answer at all. The body is read only for a call that runs
+    // and takes arguments.
     void handleSchemeRequest(HttpRequest request, bool webviewAlive, const WebviewLabels& labels,
-                             std::function<void(std::optional<HttpResponse>)> respond) const;
+                             std::function<void(BridgeOutcome)> respond) const;
 
     // A message-channel text. `runScript` runs a script in the sending page: the reply,
     // or a console message when the text is no call. True when the call was dropped (wrong

@@ -116,9 +116,12 @@ void PageHost::answerBridge(HttpRequest request, SchemeReply reply) {
     // A dropped call is reported while the router still runs; an answer may come later.
     auto shared = std::make_shared<SchemeReply>(std::move(reply));
     router_.handleSchemeRequest(std::move(request), alive_, {windowLabel_, webviewLabel_},
-                                [this, shared](std::optional<HttpResponse> response) {
-                                    if (response) {
+                                [this, shared](BridgeOutcome outcome) {
+                                    if (const auto* response =
+                                            std::get_if<HttpResponse>(&outcome)) {
                                         shared->answer(*response);
+                                    } else if (std::holds_alternative<TransportFailed>(outcome)) {
+                                        shared->fail();
                                     } else {
                                         holdDroppedCall(std::move(*shared));
                                     }

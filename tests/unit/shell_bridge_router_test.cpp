@@ -51,19 +51,23 @@ struct Fixture {
                 })};
     }
 
-    // The answer, or nullopt when the call got none; "pending" when not called at all.
-    std::optional<HttpResponse> send(HttpRequest request, bool* answered = nullptr) const {
-        std::optional<HttpResponse> result;
-        bool called = false;
+    // The outcome, or nothing when `respond` was not called at all.
+    std::optional<BridgeOutcome> outcome(HttpRequest request) const {
+        std::optional<BridgeOutcome> result;
         router.handleSchemeRequest(std::move(request), true, {"main", "main"},
-                                   [&](std::optional<HttpResponse> response) {
-                                       called = true;
-                                       result = std::move(response);
-                                   });
-        if (answered) {
-            *answered = called;
-        }
+                                   [&](BridgeOutcome given) { result = std::move(given); });
         return result;
+    }
+    // The answer, or nullopt when the call got none; `answered` says whether it was decided.
+    std::optional<HttpResponse> send(HttpRequest request, bool* answered = nullptr) const {
+        const std::optional<BridgeOutcome> given = outcome(std::move(request));
+        if (answered) {
+            *answered = given.has_value();
+        }
+        if (const auto* response = given ? std::get_if<HttpResponse>(&*given) : nullptr) {
+            return *response;
+        }
+        return std::nullopt;
     }
 
     ServiceRegistry services;
@@ -112,7 +116,7 @@ TEST(BridgeRouter, SchemeCallsEndInTheServiceOrInTheGatesTexts) {
     }
 }
 
-TEST(BridgeRouter, ArgumentsThatCannotBeReadAreAnsweredOnlyForCallsThatRun) {
+TEST(BridgeRouter, ArgumentsThatCannotBeReadMatterOnlyForCallsThatRun) {
     Fixture fixture;
     const auto remote = fixture.send(
         fixture.post("plugin%3Awindow%7Cinner_size", "https://127.0.0.1:8443", key, "{not json"));
@@ -129,10 +133,11 @@ TEST(BridgeRouter, ArgumentsThatCannotBeReadAreAnsweredOnlyForCallsThatRun) {
     unreadable.body = RequestBody([](std::size_t) {
         return BodyRead{BodyRead::Status::Unreadable, {}};
     });
-    const auto failed = fixture.send(std::move(unreadable));
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->status, 500);
-    EXPECT_EQ(failed->body, "the request body could not be read");
+    // The page could still deliver the call over the message channel: a transport failure
+    // makes its script do so, where an error answer would end the call.
+    const auto withheld = fixture.outcome(std::move(unreadable));
+    ASSERT_TRUE(withheld);
+    EXPECT_TRUE(std::holds_alternative<TransportFailed>(*withheld));
 }
 
 TEST(BridgeRouter, WrongKeyGetsNoAnswerAndMalformedRequestsGetTheirStatus) {
@@ -143,6 +148,8 @@ TEST(BridgeRouter, WrongKeyGetsNoAnswerAndMalformedRequestsGetTheirStatus) {
         &answered);
     EXPECT_TRUE(answered);
     EXPECT_FALSE(dropped);
+    EXPECT_TRUE(std::holds_alternative<CallDropped>(*fixture.outcome(fixture.post(
+        "plugin%3Awindow%7Cinner_size", "casement://localhost", "wrong-key-000000000"))));
     EXPECT_EQ(fixture.bodyReads, 0);
 
     const auto get = fixture.send({"GET", "ipc://localhost/x", {}, ""});
@@ -156,9 +163,11 @@ TEST(BridgeRouter, AServiceMayAnswerLater) {
     std::optional<HttpResponse> response;
     fixture.router.handleSchemeRequest(
         fixture.post("plugin%3Awindow%7Cscale_factor", "casement://localhost"), true,
-        {"main", "main"}, [&](std::optional<HttpResponse> r) {
+        {"main", "main"}, [&](BridgeOutcome outcome) {
             answered = true;
-            response = std::move(r);
+            if (auto* given = std::get_if<HttpResponse>(&outcome)) {
+                response = std::move(*given);
+            }
         });
     EXPECT_FALSE(answered);
     ASSERT_TRUE(fixture.windowService->later);

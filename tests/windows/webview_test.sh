@@ -247,18 +247,16 @@ expect "the bodies of the refused and the dropped calls are never asked for" \
   "$(log | grep -cE '^request (3|5|8) content asked for' || true)" 0
 expect "a refused call with a body the engine cannot hand over gets its refusal" \
   "$(body 8)" '"Command plugin:app|version not allowed by ACL"'
-unreadable='status=500 reason="Internal Server Error" headers="Content-Type: text/plain\nAccess-Control-Allow-Origin: *\nAccess-Control-Expose-Headers: Casement-Response\n"'
-for request in 9 10; do
-  expect "request $request: a body the engine fails to hand over is no call" \
-    "$(answer "$request" | sed 's/ body-bytes=.*//')" "$unreadable"
-  expect "request $request: and says so" "$(body "$request")" "the request body could not be read"
+error_answer='status=500 reason="Internal Server Error" headers="Content-Type: text/plain\nAccess-Control-Allow-Origin: *\nAccess-Control-Expose-Headers: Casement-Response\n"'
+# A call whose body the engine fails to hand over, or withholds although its headers
+# announce it, is never a call with empty arguments, nor an error answer: it fails as the
+# network would (no CORS headers), and the page's script sends it over the message channel.
+for request in 9 10 14; do
+  expect "request $request: a body the engine does not hand over fails the request" \
+    "$(answer "$request")" 'status=502 reason="Bad Gateway" headers="" no-body'
 done
-# The engine may hand a call over without the body its headers announce: never a call
-# with empty arguments.
-expect "request 14: a JSON call whose body the engine withheld is no call" \
-  "$(answer 14 | sed 's/ body-bytes=.*//')$(body 14)" "${unreadable}the request body could not be read"
 expect "request 15: a call without an Origin is no call" \
-  "$(answer 15 | sed 's/ body-bytes=.*//')$(body 15)" "${unreadable}missing Origin header"
+  "$(answer 15 | sed 's/ body-bytes=.*//')$(body 15)" "${error_answer}missing Origin header"
 expect "request 16: a preflight is answered with the bridge's headers" \
   "$(answer 16 | sed 's/ body-bytes=.*//')" \
   'status=200 reason="OK" headers="Access-Control-Allow-Headers: *\nAccess-Control-Allow-Origin: *\nAccess-Control-Expose-Headers: Casement-Response\n" no-body'

@@ -178,8 +178,10 @@ WindowsBackend::makeWebview(WindowHost& host, const WindowSettings& settings,
         environments_.emplace(folder, std::move(environment).value());
     }
     // After the engine's browser process ended, the window's web view needs a new one.
-    webviewCallbacks.renewEnvironment = [this, folder, profileFolder = *profile, settings] {
-        Result<ComPtr<ICoreWebView2Environment>> fresh = createEnvironment(profileFolder, settings);
+    webviewCallbacks.renewEnvironment = [this, folder, profileFolder = *profile,
+                                         settings](const std::function<bool()>& givenUp) {
+        Result<ComPtr<ICoreWebView2Environment>> fresh =
+            createEnvironment(profileFolder, settings, givenUp);
         if (fresh) {
             environments_[folder] = *fresh;
         }

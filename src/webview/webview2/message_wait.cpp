@@ -48,6 +48,11 @@ bool runMessagesUntil(const std::function<bool()>& done) {
     return true;
 }
 
+bool quitRequested() {
+    MSG message{};
+    return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
 bool runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
     const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(delay.count()), &runDelayedTask);
     if (timer == 0) {

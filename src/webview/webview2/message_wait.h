@@ -10,6 +10,9 @@ namespace vimlo {
 // asked to quit first; the quit request is handed back to the outer loop.
 bool runMessagesUntil(const std::function<bool()>& done);
 
+// True when the thread's loop has been asked to quit (a wait above handed the request back).
+bool quitRequested();
+
 // Runs `task` from the thread's message loop once `delay` has passed (a thread timer of the
 // calling thread, which must run a message loop); main thread only. False when the system
 // gave no timer: the task will not run.

@@ -207,11 +207,11 @@ struct ICoreWebView2WebResourceRequestedEventArgs;
 struct ICoreWebView2WebMessageReceivedEventArgs;
 struct ICoreWebView2NewWindowRequestedEventArgs;
 struct ICoreWebView2NavigationStartingEventArgs;
+struct ICoreWebView2ContentLoadingEventArgs;
+struct ICoreWebView2NavigationCompletedEventArgs;
 
 // Objects the host only passes along or receives without calling them.
 struct ICoreWebView2WebResourceResponse : IUnknown {};
-struct ICoreWebView2ContentLoadingEventArgs : IUnknown {};
-struct ICoreWebView2NavigationCompletedEventArgs : IUnknown {};
 
 // Handlers the host implements (see callback_handler.h).
 struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler : IUnknown {
@@ -289,6 +289,18 @@ struct ICoreWebView2NavigationStartingEventArgs : IUnknown {
     VIMLO_UNUSED_SLOT(6);
     VIMLO_UNUSED_SLOT(7);
     virtual HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) = 0;
+};
+
+struct ICoreWebView2ContentLoadingEventArgs : IUnknown {
+    VIMLO_UNUSED_SLOT(3);
+    virtual HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) = 0;
+};
+
+struct ICoreWebView2NavigationCompletedEventArgs : IUnknown {
+    VIMLO_UNUSED_SLOT(3);
+    VIMLO_UNUSED_SLOT(4);
+    virtual HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) = 0;
 };
 
 struct ICoreWebView2ProcessFailedEventArgs : IUnknown {

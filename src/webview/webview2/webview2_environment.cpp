@@ -53,7 +53,8 @@ Result<std::optional<std::string>> makeProfileFolder(const WindowSettings& setti
 }
 
 Result<ComPtr<ICoreWebView2Environment>>
-createEnvironment(const std::optional<std::string>& profileFolder, const WindowSettings& settings) {
+createEnvironment(const std::optional<std::string>& profileFolder, const WindowSettings& settings,
+                  const std::function<bool()>& givenUp) {
     const Result<std::string> arguments = browserArguments(settings);
     if (!arguments) {
         return arguments.failure();
@@ -89,8 +90,11 @@ createEnvironment(const std::optional<std::string>& profileFolder, const WindowS
     if (FAILED(started)) {
         return Failure{"the engine environment could not be made: " + hresultText(started)};
     }
-    if (!runMessagesUntil([&waiting] { return waiting->completed; })) {
+    if (!runMessagesUntil([&] { return waiting->completed || (givenUp && givenUp()); })) {
         return Failure{"the engine environment could not be made: the message loop ended"};
+    }
+    if (!waiting->completed) {
+        return Failure{"the engine environment could not be made: the wait was given up"};
     }
     return waiting->made;
 }

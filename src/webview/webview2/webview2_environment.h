@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,9 @@ Result<std::optional<std::string>> makeProfileFolder(const WindowSettings& setti
 std::string hresultText(HRESULT result);
 
 // Makes the engine environment for a profile folder (none: the runtime's default) and waits
-// for it by running the thread's message loop.
+// for it by running the thread's message loop, until it comes or `givenUp` holds.
 Result<ComPtr<ICoreWebView2Environment>>
-createEnvironment(const std::optional<std::string>& profileFolder, const WindowSettings& settings);
+createEnvironment(const std::optional<std::string>& profileFolder, const WindowSettings& settings,
+                  const std::function<bool()>& givenUp = {});
 
 } // namespace vimlo

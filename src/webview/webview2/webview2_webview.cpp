@@ -217,8 +217,8 @@ Result<void> Webview2Webview::createController(bool incognito) {
     if (FAILED(started)) {
         return engineError("the web view controller could not be made", started);
     }
-    if (!runMessagesUntil([&waiting] { return waiting->completed; })) {
-        return Failure{"the web view controller could not be made: the message loop ended"};
+    if (!waitFor([&waiting] { return waiting->completed; })) {
+        return Failure{"the web view controller could not be made: the wait ended"};
     }
     if (FAILED(waiting->result)) {
         return engineError("the web view controller could not be made", waiting->result);
@@ -359,8 +359,8 @@ Result<void> Webview2Webview::addDocumentScript(const std::string& script) {
         FAILED(started)) {
         return engineError("a page script could not be added", started);
     }
-    if (!runMessagesUntil([&waiting] { return waiting->completed; })) {
-        return Failure{"a page script could not be added: the message loop ended"};
+    if (!waitFor([&waiting] { return waiting->completed; })) {
+        return Failure{"a page script could not be added: the wait ended"};
     }
     if (FAILED(waiting->result)) {
         return engineError("a page script could not be added", waiting->result);
@@ -419,7 +419,7 @@ PhysicalSize Webview2Webview::size() const {
 void Webview2Webview::evaluateScript(const std::string& script, std::function<void()> ran) {
     // Every script the host runs is for the document shown: while a navigation is under way
     // the engine would run it in the next one.
-    if (!alive_ || !webview_ || navigating_) {
+    if (!alive_ || !webview_ || navigations_.any()) {
         if (ran) {
             ran();
         }
@@ -566,8 +566,9 @@ void Webview2Webview::onNavigationStarting(ICoreWebView2*,
     if (closeNavigationStarting(args)) {
         return;
     }
-    if (!cancelForeignOriginForm(args, host_->origin())) {
-        navigating_ = true;
+    UINT64 id = 0;
+    if (!cancelForeignOriginForm(args, host_->origin()) && SUCCEEDED(args->get_NavigationId(&id))) {
+        navigations_.started(id);
         host_->navigationStarted();
     }
 }
@@ -577,8 +578,10 @@ void Webview2Webview::onFrameNavigationStarting(ICoreWebView2*,
     cancelForeignOriginForm(args, host_->origin());
 }
 
-void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
-    navigating_ = false;
+void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* args) {
+    if (UINT64 id = 0; args != nullptr && SUCCEEDED(args->get_NavigationId(&id))) {
+        navigations_.committed(id);
+    }
     ++documents_;
     closeQuestion_.pageMovedOn();
     LPWSTR source = nullptr;
@@ -587,9 +590,11 @@ void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadi
 }
 
 void Webview2Webview::onNavigationCompleted(ICoreWebView2*,
-                                            ICoreWebView2NavigationCompletedEventArgs*) {
+                                            ICoreWebView2NavigationCompletedEventArgs* args) {
     // A navigation that ended without a new document (failed, a download) leaves the page.
-    navigating_ = false;
+    if (UINT64 id = 0; args != nullptr && SUCCEEDED(args->get_NavigationId(&id))) {
+        navigations_.ended(id);
+    }
     // The engine may have made new child windows for the page: they get our drop target too.
     if (dropTarget_ && alive_) {
         if (!takeOverDrops(hostWindow_.handle(), dropTarget_.get())) {
@@ -668,21 +673,19 @@ void Webview2Webview::onProcessFailed(ICoreWebView2*, ICoreWebView2ProcessFailed
 }
 
 void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
-    if (!alive_) {
+    if (!alive_ || rebuilding_) {
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
-    while (!processExits_.empty() && now - processExits_.front() > processExitWindow) {
-        processExits_.pop_front();
-    }
-    if (processExits_.size() >= processExitsTolerated) {
+    const bool render = kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
+    const ProcessExits::Recovery recovery =
+        processExits_.ended(render ? ProcessExits::Process::Render : ProcessExits::Process::Browser,
+                            std::chrono::steady_clock::now());
+    if (recovery == ProcessExits::Recovery::GiveUp) {
         failEngine(
-            "the web view's engine keeps failing: " + std::to_string(processExitsTolerated + 1) +
-            " process exits within " + std::to_string(processExitWindow.count()) + " seconds");
+            "the web view's engine keeps failing: " + std::to_string(ProcessExits::tolerated + 1) +
+            " process exits within " + std::to_string(ProcessExits::window.count()) + " seconds");
     }
-    processExits_.push_back(now);
-    if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED && webview_ &&
-        SUCCEEDED(webview_->Reload())) {
+    if (recovery == ProcessExits::Recovery::Reload && webview_ && SUCCEEDED(webview_->Reload())) {
         return; // the engine shows an error page until the page loads again
     }
     remake();
@@ -690,9 +693,10 @@ void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
 
 // The browser process is gone and every controller with it: the same window gets a new
 // environment, controller and web view, with the same settings, scripts and filters, at
-// the address the host sent it to.
+// the address the host sent it to. A close or quit while it waits for the engine ends it
+// there: the window closes as asked, the process ends as asked.
 void Webview2Webview::remake() {
-    navigating_ = false;
+    navigations_.clear();
     documents_ = 0;
     closeQuestion_.pageMovedOn();
     presented_ = false;
@@ -707,25 +711,42 @@ void Webview2Webview::remake() {
     webview_ = {};
     controller_ = {};
     hostWindow_.destroy();
-    if (!callbacks_.renewEnvironment) {
-        failEngine("the web view's browser process ended");
+    rebuilding_ = true;
+    const Result<void> rebuilt = rebuild();
+    rebuilding_ = false;
+    if (closedDuringRebuild_) {
+        closeWindowSoon();
+        return;
     }
-    Result<ComPtr<ICoreWebView2Environment>> fresh = callbacks_.renewEnvironment();
+    if (!rebuilt && !quitRequested()) {
+        failEngine("the web view's browser process ended and " + rebuilt.error());
+    }
+}
+
+Result<void> Webview2Webview::rebuild() {
+    if (!callbacks_.renewEnvironment) {
+        return Failure{"no new environment can be made"};
+    }
+    Result<ComPtr<ICoreWebView2Environment>> fresh =
+        callbacks_.renewEnvironment([this] { return closedDuringRebuild_; });
     if (!fresh) {
-        failEngine("the web view's browser process ended and could not be started again: " +
-                   fresh.error());
+        return Failure{"could not be started again: " + fresh.error()};
     }
     environment_ = std::move(fresh).value();
     if (const Result<void> made = make(parent_, settings_, theme_); !made) {
-        failEngine("the web view's browser process ended and the web view could not be made "
-                   "again: " +
-                   made.error());
+        return Failure{"the web view could not be made again: " + made.error()};
     }
     if (const Result<void> shown = navigate(address_); !shown) {
-        failEngine("the web view's browser process ended and the web view could not be made "
-                   "again: the first page could not be loaded: " +
-                   shown.error());
+        return Failure{"the web view could not be made again: the first page could not be "
+                       "loaded: " +
+                       shown.error()};
     }
+    return succeeded();
+}
+
+bool Webview2Webview::waitFor(const std::function<bool()>& done) {
+    return runMessagesUntil([&] { return done() || closedDuringRebuild_; }) &&
+           !closedDuringRebuild_;
 }
 
 } // namespace vimlo
@@ -734,6 +755,10 @@ namespace vimlo {
 
 // The window's close request, after CloseQuestion's rule (close_question.h).
 bool Webview2Webview::requestClose() {
+    if (rebuilding_) {
+        closedDuringRebuild_ = true; // the window goes once the rebuild has unwound
+        return false;
+    }
     return takeCloseStep(closeQuestion_.closeRequested(pageForClose()));
 }
 
@@ -745,7 +770,7 @@ CloseQuestion::Page Webview2Webview::pageForClose() const {
     if (!alive_ || !webview_ || documents_ == 0) {
         return CloseQuestion::Page::None;
     }
-    return navigating_ ? CloseQuestion::Page::Changing : CloseQuestion::Page::Shown;
+    return navigations_.any() ? CloseQuestion::Page::Changing : CloseQuestion::Page::Shown;
 }
 
 bool Webview2Webview::takeCloseStep(CloseQuestion::Step step) {

@@ -5,19 +5,20 @@
 #include <ole2.h>
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "base/result.h"
 #include "config/window_settings.h"
+#include "conveniences/process_exits.h"
 #include "http/http_message.h"
 #include "platform/win32/com_ptr.h"
 #include "ports/main_thread.h"
 #include "ports/predefined_action.h"
 #include "ports/webview.h"
 #include "shell/close_question.h"
+#include "shell/navigations_under_way.h"
 #include "shell/page_host.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_environment.h"
@@ -32,8 +33,10 @@ struct Webview2Callbacks {
     std::function<void()> blurred;
     // A key the page did not take first: true when it was one of the window's shortcuts.
     std::function<bool(MSG& key)> shortcutKey;
-    // A new environment for the window's profile, once the engine's browser process is gone.
-    std::function<Result<ComPtr<ICoreWebView2Environment>>()> renewEnvironment;
+    // A new environment for the window's profile, once the engine's browser process is gone;
+    // its wait ends early once `givenUp` holds.
+    std::function<Result<ComPtr<ICoreWebView2Environment>>(const std::function<bool()>& givenUp)>
+        renewEnvironment;
     // The page let the window's close go ahead (or could not answer): the window goes.
     // Called from the main thread's loop, never inside an engine callback.
     std::function<void()> closeWindow;
@@ -54,10 +57,6 @@ struct EngineRequest {
 // its page host. Made and used on the main thread only.
 class Webview2Webview final : public Webview {
   public:
-    // A crash loop ends in the fatal path: this many process exits within the window below.
-    static constexpr std::size_t processExitsTolerated = 2;
-    static constexpr std::chrono::seconds processExitWindow{60};
-
     // Makes the web view inside `parent`, showing nothing until it is sent to an address.
     static Result<std::unique_ptr<Webview2Webview>>
     create(std::unique_ptr<PageHost> host, MainThread& mainThread,
@@ -106,6 +105,10 @@ class Webview2Webview final : public Webview {
     // After an engine process exit: the page again, or the whole engine again.
     void recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
     void remake();
+    Result<void> rebuild();
+    // Runs the message loop until `done` holds; false when the loop was asked to quit or a
+    // close during a rebuild ended the wait.
+    bool waitFor(const std::function<bool()>& done);
     // The close request's steps: what the page shows, and the step CloseQuestion decided.
     CloseQuestion::Page pageForClose() const;
     // Does `step`; true when it is Close (the caller lets the window go).
@@ -154,10 +157,15 @@ class Webview2Webview final : public Webview {
     // Where the host sent the web view; a web view made anew shows it again.
     std::string address_;
     bool presented_ = false;
-    std::deque<std::chrono::steady_clock::time_point> processExits_;
-    // From the main frame's NavigationStarting to its ContentLoading or NavigationCompleted:
-    // a script sent now would run in the next document, not in the one it was made for.
-    bool navigating_ = false;
+    ProcessExits processExits_;
+    // A rebuild waits for the engine in nested loops, where the user may close the window:
+    // the close ends the waits, and the window goes once the rebuild has unwound.
+    bool rebuilding_ = false;
+    bool closedDuringRebuild_ = false;
+    // From each main-frame NavigationStarting to its ContentLoading or NavigationCompleted:
+    // a script sent while one is under way would run in the next document, not in the one it
+    // was made for.
+    NavigationsUnderWay navigations_;
     // Documents committed in this engine web view: none yet means nothing a close could ask.
     unsigned documents_ = 0;
     CloseQuestion closeQuestion_;

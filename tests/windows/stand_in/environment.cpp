@@ -1,6 +1,7 @@
 #include "environment.h"
 
 #include "controller.h"
+#include "held_completions.h"
 #include "settings.h"
 #include "ui_thread.h"
 #include "web_resource.h"
@@ -32,6 +33,8 @@ void Environment::completeController(HWND parent, bool inPrivate, void* handler)
         } else if (environmentValue(L"VIMLO_STAND_IN_RUNTIME") == L"refuse-controller") {
             record("controller refused: E_ABORT");
             completion.call(3, E_ABORT, static_cast<void*>(nullptr));
+        } else if (takeHold("controller")) {
+            abortWhenParentGoes(parent, completion);
         } else if (!IsWindow(parent)) {
             record("controller refused: the parent window is gone");
             completion.call(3, HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE),

@@ -114,17 +114,17 @@ const Slot* ProcessFailedArgs::vtable() {
     return table.slots();
 }
 
-NavigationCompletedArgs::NavigationCompletedArgs(UINT64 navigationId)
+NavigationCompletedArgs::NavigationCompletedArgs(UINT64 navigationId, bool success, int status)
     : ComObject("NavigationCompletedArgs", vtable(), navigationCompletedArgsChain),
-      navigationId_(navigationId) {}
+      navigationId_(navigationId), success_(success), status_(status) {}
 
-HRESULT STDMETHODCALLTYPE NavigationCompletedArgs::getIsSuccess(void*, BOOL* value) {
-    *value = TRUE;
+HRESULT STDMETHODCALLTYPE NavigationCompletedArgs::getIsSuccess(void* face, BOOL* value) {
+    *value = self<NavigationCompletedArgs>(face)->success_ ? TRUE : FALSE;
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE NavigationCompletedArgs::getWebErrorStatus(void*, int* status) {
-    *status = 0;
+HRESULT STDMETHODCALLTYPE NavigationCompletedArgs::getWebErrorStatus(void* face, int* status) {
+    *status = self<NavigationCompletedArgs>(face)->status_;
     return S_OK;
 }
 

@@ -65,7 +65,7 @@ class ProcessFailedArgs final : public ComObject {
 class NavigationCompletedArgs final : public ComObject {
   public:
     static constexpr const char* interfaceName = "ICoreWebView2NavigationCompletedEventArgs";
-    explicit NavigationCompletedArgs(UINT64 navigationId);
+    NavigationCompletedArgs(UINT64 navigationId, bool success, int status);
 
   private:
     static HRESULT STDMETHODCALLTYPE getIsSuccess(void* face, BOOL* value);
@@ -74,6 +74,8 @@ class NavigationCompletedArgs final : public ComObject {
     static const Slot* vtable();
 
     UINT64 navigationId_;
+    bool success_;
+    int status_;
 };
 
 // A text a page posted through the message channel, from the frame at `source`.

@@ -19,6 +19,7 @@
 
 #include "com_object.h"
 #include "environment.h"
+#include "held_completions.h"
 #include "log.h"
 #include "ui_thread.h"
 
@@ -132,6 +133,10 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
     postToUi([completion = HostObject(handler), full, folder] {
         if (!full) {
             completion.call(3, E_ABORT, static_cast<void*>(nullptr));
+            return;
+        }
+        if (takeHold("environment")) {
+            keepForever("environment", completion);
             return;
         }
         auto* environment = new Environment(folder);

@@ -13,6 +13,7 @@
 
 #include "controller.h"
 #include "environment.h"
+#include "held_completions.h"
 #include "log.h"
 #include "ui_thread.h"
 #include "web_resource.h"
@@ -84,6 +85,40 @@ RequestSource requestSource(const std::string& name) {
     }
     record("scenario: unknown request source " + name);
     return RequestSource::MainFrame;
+}
+
+// "first|last cancelled|download|failed STATUS": how a navigation under way ends without a
+// document of its own. The runtime reports a navigation that turned into a download as an
+// aborted connection.
+void endNavigation(const std::string& arguments) {
+    constexpr int operationCanceled = 14;
+    constexpr int connectionAborted = 9;
+    const std::vector<std::string> words = [&] {
+        std::vector<std::string> split;
+        for (std::size_t at = 0; at < arguments.size();) {
+            const std::size_t space = std::min(arguments.find(' ', at), arguments.size());
+            split.push_back(arguments.substr(at, space - at));
+            at = space + 1;
+        }
+        return split;
+    }();
+    int status = -1;
+    if (words.size() == 2 && words[1] == "cancelled") {
+        status = operationCanceled;
+    } else if (words.size() == 2 && words[1] == "download") {
+        status = connectionAborted;
+    } else if (words.size() == 3 && words[1] == "failed") {
+        status = std::stoi(words[2]);
+    }
+    runOnUi([&] {
+        WebView* webview = currentWebView();
+        if (status < 0 || (words[0] != "first" && words[0] != "last")) {
+            record("scenario: a navigation-end step says first or last, then cancelled, "
+                   "download or failed STATUS");
+        } else if (webview != nullptr) {
+            webview->endNavigation(words[0] == "first", status, words[1]);
+        }
+    });
 }
 
 void raiseRequest(const std::string& arguments) {
@@ -221,6 +256,8 @@ void play(const std::wstring& path, const std::string& step) {
                 webview->commitNavigation();
             }
         });
+    } else if (command == "navigation-end") {
+        endNavigation(arguments);
     } else if (command == "process-failed") {
         runOnUi([&] {
             WebView* webview = currentWebView();
@@ -235,6 +272,12 @@ void play(const std::wstring& path, const std::string& step) {
                 if (Controller* controller = currentController()) {
                     controller->closeWithBrowser();
                 }
+            }
+        });
+    } else if (command == "hold") {
+        runOnUi([&] {
+            if (!holdNext(arguments)) {
+                record("scenario: a hold step names environment, controller or scripts");
             }
         });
     } else if (command == "frame-navigate") {

@@ -7,6 +7,12 @@ namespace vimlo::stand_in {
 // has read the log so far. One step per line:
 //   request METHOD URI [| Name: value]... [| body TEXT] [| context N]
 //   navigate URI                   the page goes to another address by itself
+//   navigation-start URI           a navigation of the page starts and stays under way;
+//                                  several may overlap
+//   navigation-commit              the newest one's document replaces the page; the older
+//                                  ones end after it, cancelled
+//   navigation-end first|last cancelled|download|failed STATUS
+//                                  the oldest (newest) one under way ends without a document
 //   frame-navigate URI             a frame of the page goes to another address
 //   message SOURCE | TEXT          a text posted through the message channel
 //   new-window URI                 a page asks for a new window
@@ -23,6 +29,9 @@ namespace vimlo::stand_in {
 //   key KIND KEY [ctrl|shift|alt]...  a key the page's view saw, offered to the host:
 //                                  KIND down, up, system-down or system-up; KEY a letter,
 //                                  a digit or a virtual-key number
+//   hold environment|controller|scripts
+//                                  withholds the next completion of that kind (a controller
+//                                  one fails with E_ABORT once its parent window goes)
 //   wait MS                        lets the program run
 //   settle MS                      waits until every raised request has its answer, at
 //                                  most MS, then logs those still without one

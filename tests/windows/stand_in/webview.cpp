@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "event_args.h"
+#include "held_completions.h"
 #include "scenario.h"
 #include "settings.h"
 #include "ui_thread.h"
@@ -40,6 +41,7 @@ constexpr std::size_t navigationStarting = 7;
 constexpr std::size_t processFailed = 25;
 constexpr std::size_t contentLoading = 9;
 constexpr std::size_t navigationCompleted = 15;
+constexpr int operationCanceled = 14;
 constexpr std::size_t frameNavigationStarting = 17;
 constexpr std::size_t webMessageReceived = 34;
 constexpr std::size_t newWindowRequested = 44;
@@ -177,20 +179,21 @@ bool WebView::startNavigation(const std::string& uri) {
         record("navigation " + std::to_string(id) + " cancelled by the host");
         return false;
     }
-    underWay_ = id;
-    underWayTo_ = uri;
+    underWay_.emplace_back(id, uri);
     return true;
 }
 
 // The new document replaces the last one: ContentLoading, the scripts held for it, then
-// NavigationCompleted.
+// NavigationCompleted; then the ends of the navigations it superseded.
 void WebView::commitNavigation() {
-    if (underWay_ == 0) {
+    if (underWay_.empty()) {
         record("scenario: no navigation is under way");
         return;
     }
-    const UINT64 id = std::exchange(underWay_, 0);
-    source_ = underWayTo_;
+    const auto [id, uri] = underWay_.back();
+    underWay_.pop_back();
+    std::vector<std::pair<UINT64, std::string>> superseded = std::exchange(underWay_, {});
+    source_ = uri;
     ++document_;
     beforeUnloadAsks_ = false;
     interacted_ = false;
@@ -201,13 +204,37 @@ void WebView::commitNavigation() {
     for (const auto& [script, completion] : std::exchange(heldScripts_, {})) {
         runScript(script, completion);
     }
-    const Owned<NavigationCompletedArgs> completed{new NavigationCompletedArgs(id)};
+    const Owned<NavigationCompletedArgs> completed{new NavigationCompletedArgs(id, true, 0)};
     event(navigationCompleted).raise(face(), completed.face());
     record("navigation " + std::to_string(id) + " to " + source_ + " completed");
+    underWay_ = std::move(superseded);
+    while (!underWay_.empty()) {
+        endNavigation(true, operationCanceled, "superseded");
+    }
+}
+
+void WebView::endNavigation(bool oldest, int status, const std::string& why) {
+    if (underWay_.empty()) {
+        record("scenario: no navigation is under way");
+        return;
+    }
+    const auto at = oldest ? underWay_.begin() : underWay_.end() - 1;
+    const auto [id, uri] = *at;
+    underWay_.erase(at);
+    const Owned<NavigationCompletedArgs> ended{new NavigationCompletedArgs(id, false, status)};
+    event(navigationCompleted).raise(face(), ended.face());
+    record("navigation " + std::to_string(id) + " to " + uri + " ended without a document (" + why +
+           ", status " + std::to_string(status) + ")");
+    // With nothing under way the held scripts run in the document that stays.
+    if (underWay_.empty()) {
+        for (const auto& [script, completion] : std::exchange(heldScripts_, {})) {
+            runScript(script, completion);
+        }
+    }
 }
 
 void WebView::runScript(const std::string& script, const HostObject& completion) {
-    if (underWay_ != 0) {
+    if (!underWay_.empty()) {
         heldScripts_.emplace_back(script, completion);
         return;
     }
@@ -224,7 +251,7 @@ void WebView::runScript(const std::string& script, const HostObject& completion)
 void WebView::raiseProcessFailed(int kind) {
     record(kind == 0 ? "browser process ended" : "render process ended: the error page shows");
     if (kind != 0) {
-        underWay_ = 0;
+        underWay_.clear();
         ++document_;
         // The error page: no handler, no question, and the gone page's scripts never run.
         beforeUnloadAsks_ = false;
@@ -334,11 +361,11 @@ void WebView::answerLeaveQuestion(bool leave) {
 }
 
 void WebView::runWaitingScripts() {
-    const UINT64 underWay = std::exchange(underWay_, 0);
+    auto underWay = std::exchange(underWay_, {});
     for (const auto& [script, completion] : std::exchange(waitingScripts_, {})) {
         runScript(script, completion);
     }
-    underWay_ = underWay;
+    underWay_ = std::move(underWay);
 }
 
 template <std::size_t AddSlot>
@@ -396,6 +423,10 @@ HRESULT STDMETHODCALLTYPE WebView::addScript(void* face, LPCWSTR script, void* h
            " bytes=" + std::to_string(text.size()) + " script=" + escaped(text));
     if (handler != nullptr) {
         postToUi([completion = HostObject(handler), id] {
+            if (takeHold("scripts")) {
+                keepForever("scripts", completion);
+                return;
+            }
             record("AddScriptToExecuteOnDocumentCreated id=" + id + " completes");
             completion.call(3, S_OK, wide(id).c_str());
         });

@@ -39,8 +39,13 @@ class WebView final : public ComObject {
     void raiseNavigation(const std::string& uri);
     // NavigationStarting only: the navigation stays under way until commitNavigation, and a
     // script the host sends meanwhile runs in the next document, as the engine documents.
+    // Navigations started while one is under way overlap it; the newest one commits, and the
+    // engine reports the end of the older ones after its document (cancelled).
     bool startNavigation(const std::string& uri);
     void commitNavigation();
+    // The oldest (or newest) navigation under way ends without a document: NavigationCompleted
+    // with IsSuccess false and `status` (a COREWEBVIEW2_WEB_ERROR_STATUS).
+    void endNavigation(bool oldest, int status, const std::string& why);
     // 1: the page's render process ended (the engine shows its error page); 0: the browser
     // process ended, and every controller with it.
     void raiseProcessFailed(int kind);
@@ -116,9 +121,8 @@ class WebView final : public ComObject {
     int lastScriptId_ = 0;
     int lastRequestId_ = 0;
     UINT64 lastNavigationId_ = 0;
-    // The navigation started and not yet committed, by id and address.
-    UINT64 underWay_ = 0;
-    std::string underWayTo_;
+    // The navigations started and not yet committed or ended, by id and address, oldest first.
+    std::vector<std::pair<UINT64, std::string>> underWay_;
     int document_ = 0;
     std::vector<std::pair<std::string, HostObject>> heldScripts_;
     // Scripts waiting for the question's answer (or, when stuck, for ever).
