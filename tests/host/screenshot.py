@@ -55,6 +55,19 @@ class Screenshot:
         start = (y * self.width + x) * 3
         return tuple(self.rgb[start:start + 3])
 
+    def dark_words(self, y):
+        """Centres of the runs of dark pixels on row `y` (words, with gaps of up to 12
+        pixels inside a word), from the right."""
+        words = []
+        for x in range(self.width - 1, -1, -1):
+            if max(self.pixel(x, y)) >= 150:
+                continue
+            if words and words[-1][0] - x <= 12:
+                words[-1][0] = x
+            else:
+                words.append([x, x])
+        return [(left + right) // 2 for left, right in words]
+
     def is_uniform(self):
         """Whether every pixel has the same colour."""
         return self.rgb == self.rgb[:3] * (self.width * self.height)

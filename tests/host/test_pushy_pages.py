@@ -130,16 +130,8 @@ class QuestionTest(PushyPageCase):
         shot = self.x.screenshot(window)
         bottom = next(y for y in range(shot.height) if shot.pixel(10, y) == PAGE_BACKGROUND)
         y = bottom // 2
-        words = []
-        for x in range(shot.width - 1, -1, -1):
-            if max(shot.pixel(x, y)) >= 150:
-                continue
-            if words and words[-1][0] - x <= 12:
-                words[-1][0] = x
-            else:
-                words.append([x, x])
-        block, allow = words[0], words[1]
-        return ((allow[0] + allow[1]) // 2, y), ((block[0] + block[1]) // 2, y)
+        block, allow = shot.dark_words(y)[:2]
+        return (allow, y), (block, y)
 
     def test_a_double_click_onto_a_question_that_just_appeared_grants_nothing(self):
         program, window = self.open_pushy()

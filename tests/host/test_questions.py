@@ -58,20 +58,6 @@ class LinkQuestionCase(PushyPageCase):
         shot = self.x.screenshot(window)
         return next(y for y in range(shot.height) if shot.pixel(10, y) == PAGE_BACKGROUND)
 
-    def words_at(self, window, y):
-        """Centres of the dark words on row `y`, from the right: Block, then Allow."""
-        shot = self.x.screenshot(window)
-        words = []
-        for x in range(shot.width - 1, -1, -1):
-            if max(shot.pixel(x, y)) >= 150:
-                continue
-            if words and words[-1][0] - x <= 12:
-                words[-1][0] = x
-            else:
-                words.append([x, x])
-        return [(left + right) // 2 for left, right in words]
-
-
 class LinkQuestionTest(LinkQuestionCase):
     SCHEMES = ["mailto", "ssh", "tel", "irc", "x-hostile"]
 
@@ -115,7 +101,7 @@ class LinkQuestionTest(LinkQuestionCase):
                    details=self.describe)
         time.sleep(ARMING)
         band = self.band_height(window)
-        allow = self.words_at(window, band // 4)[1]
+        allow = self.x.screenshot(window).dark_words(band // 4)[1]
         # The second click lands 80 ms later where the ssh question slides up.
         self.x.activate(window)
         self.x.tool("xdotool", "mousemove", "--window", window, allow, band // 4,
