@@ -58,6 +58,7 @@ class LinkQuestionCase(PushyPageCase):
         shot = self.x.screenshot(window)
         return next(y for y in range(shot.height) if shot.pixel(10, y) == PAGE_BACKGROUND)
 
+
 class LinkQuestionTest(LinkQuestionCase):
     SCHEMES = ["mailto", "ssh", "tel", "irc", "x-hostile"]
 
