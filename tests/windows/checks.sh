@@ -74,6 +74,15 @@ wait_for() {
   done
   log | grep -q -e "$1"
 }
+# Waits until the program has sent its web view to its first page; the test ends failed
+# when it never does.
+wait_for_first_navigation() {
+  if ! wait_for '^Navigate ' 60; then
+    echo "FAIL the program never navigated"
+    show_run
+    exit 1
+  fi
+}
 # show_run: the program's stderr and the runtime's log, for the test's output.
 show_run() {
   echo "  stderr:"

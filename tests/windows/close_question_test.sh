@@ -30,11 +30,7 @@ checks() { log | grep '^ExecuteScript ' | grep -c '^ExecuteScript 0$' || true; }
 close_address=http://casement.localhost/?closing
 
 start_against_stand_in "$wine_env" "$prefix"
-if ! wait_for '^Navigate ' 60; then
-  echo "FAIL the program never navigated"
-  show_run
-  exit 1
-fi
+wait_for_first_navigation
 app="https://$service_host/app/?desktop=1"
 {
   echo "navigate $app"

@@ -15,11 +15,7 @@ use_work_folder
 make_app_folder "$work/app" "$program" "$loader"
 unset VIMLO_STAND_IN_VERSIONS
 start_against_stand_in "$wine_env" "$prefix"
-if ! wait_for '^Navigate ' 60; then
-  echo "FAIL the program never navigated"
-  show_run
-  exit 1
-fi
+wait_for_first_navigation
 key=$(bridge_keys)
 app="https://$service_host/app/?desktop=1"
 call() { # ORIGIN CALLBACK: the start page's version call

@@ -12,11 +12,7 @@ use_work_folder
 make_app_folder "$work/app" "$program" "$loader"
 unset VIMLO_STAND_IN_VERSIONS
 start_against_stand_in "$wine_env" "$prefix"
-if ! wait_for '^Navigate ' 60; then
-  echo "FAIL the program never navigated"
-  show_run
-  exit 1
-fi
+wait_for_first_navigation
 key=$(bridge_keys)
 call() { # ID COMMAND BODY: a bridge call of the start page
   echo "request POST http://ipc.localhost/plugin%3A$2 | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: $1 | Casement-Error: $(($1 + 1)) | body $3"

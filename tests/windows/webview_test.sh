@@ -29,11 +29,7 @@ read_screen() { "$wine_env" run "$prefix" "$reader" "$@" 2>/dev/null | tr -d '\r
 line_of() { log | grep -n -m1 -e "$1" | cut -d: -f1; }
 
 start_against_stand_in "$wine_env" "$prefix"
-if ! wait_for '^Navigate ' 60; then
-  echo "FAIL the program never navigated"
-  show_run
-  exit 1
-fi
+wait_for_first_navigation
 
 injected_scripts >"$work/scripts"
 script() { sed -n "${1}p" "$work/scripts"; }

@@ -21,11 +21,7 @@ use_work_folder
 make_app_folder "$work/app" "$program" "$loader"
 unset VIMLO_STAND_IN_VERSIONS
 start_against_stand_in "$wine_env" --dpi "$dpi" "$prefix"
-if ! wait_for '^Navigate ' 60; then
-  echo "FAIL the program never navigated"
-  show_run
-  exit 1
-fi
+wait_for_first_navigation
 # The start page asks for the window's theme.
 key=$(bridge_keys)
 echo "request POST http://ipc.localhost/plugin%3Awindow%7Ctheme | Origin: http://casement.localhost | Content-Type: application/json | Casement-Invoke-Key: $key | Casement-Callback: 1 | Casement-Error: 2 | body {}" >"$work/scenario.part"
