@@ -10,9 +10,12 @@ from datetime import datetime
 from pathlib import Path
 
 from host_case import BUTTON, FAILURE_TEXT, PAGE_BACKGROUND, TEXT_TOLERANCE, HostCase
+from session_bus import SessionBus
 from waiting import wait_until
 
-CLIPBOARD_READER = Path(__file__).resolve().parent / "clipboard_text.py"
+HERE = Path(__file__).resolve().parent
+CLIPBOARD_READER = HERE / "clipboard_text.py"
+SYSTEM_PYTHON = "/usr/bin/python3"
 
 LINK_PAGE = (0xE3, 0xF2, 0xFD)
 FAILED_PATH = "/test/back?from=lost"
@@ -38,11 +41,12 @@ def logged_at(entry):
 
 
 class LostServiceTest(HostCase):
-    def lose_the_service_under_a_link(self, language, words=None, replace_service=None):
+    def lose_the_service_under_a_link(self, language, words=None, replace_service=None,
+                                      environment=None):
         """The program on the link page; the service stopped (and `replace_service` run) and
         the link clicked. Returns the program, its window and the host's page as shown."""
         self.service.start(app_redirect="/test/lost")
-        program = self.program(environment=LANGUAGES[language])
+        program = self.program(environment={**LANGUAGES[language], **(environment or {})})
         window = program.wait_window()
         self.wait_for_report(page="lost", step="loaded")
         link = self.wait_for_screen(window, lambda shot: shot.pixel(5, 5) == LINK_PAGE,
@@ -115,6 +119,42 @@ class LostServiceTest(HostCase):
         self.service.start(ping_mode="hang")
         self.x.key(window, "F5")
         self.assert_failed_address_loaded(mark)
+
+    def network_manager(self):
+        """The system's network manager, on a system bus of the test's own, saying the network
+        is up. Returns what a program needs to hear it, and the manager's input, where "online"
+        and "offline" change what it reports."""
+        bus = SessionBus(self.folder / "system-bus").start()
+        self.addCleanup(bus.stop)
+        system_bus = {"DBUS_SYSTEM_BUS_ADDRESS": bus.address}
+        manager = subprocess.Popen([SYSTEM_PYTHON, "-B", HERE / "network_manager.py", "online"],
+                                   env=system_bus, stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(manager.wait)
+        self.addCleanup(manager.kill)
+        self.addCleanup(manager.stdout.close)
+        self.addCleanup(manager.stdin.close)
+        self.assertEqual(manager.stdout.readline().strip(), "ready")
+
+        def report(state):
+            manager.stdin.write(state + "\n")
+            manager.stdin.flush()
+            self.assertEqual(manager.stdout.readline().strip(), f"changed {state}")
+        return {**system_bus, "GIO_USE_NETWORK_MONITOR": "networkmanager"}, report
+
+    def test_the_network_back_brings_the_failed_address_at_once(self):
+        environment, report_network = self.network_manager()
+        program, window, shown = self.lose_the_service_under_a_link("en", environment=environment)
+        report_network("offline")
+        # Three probes go unanswered (after 2, 4 and 8 s); the next is due 16 s later.
+        time.sleep(15)
+        mark = len(self.service.entries())
+        self.service.start()
+        back = time.time()
+        report_network("online")
+        request = self.assert_failed_address_loaded(mark)
+        # Well before the probe the backoff had due: the network's return asked at once.
+        self.assertLess(logged_at(request) - back, 8)
 
     def test_a_certificate_the_program_does_not_trust_is_said_as_such(self):
         def another_certificate():

@@ -63,6 +63,10 @@ UnreachableService::UnreachableService(WebKitWebView* view, UiLanguage language)
     connections_.emplace_back(view_, "destroy", this, &UnreachableService::onViewGone);
     connections_.emplace_back(g_network_monitor_get_default(), "network-changed", this,
                               &UnreachableService::onNetworkChanged);
+    // A network manager reports the network back by its availability; a route change alone
+    // may come before the connection is usable, or not at all.
+    connections_.emplace_back(g_network_monitor_get_default(), "notify::network-available", this,
+                              &UnreachableService::onNetworkAvailability);
 }
 
 gboolean UnreachableService::onLoadFailed(WebKitWebView*, WebKitLoadEvent event,
@@ -116,6 +120,10 @@ void UnreachableService::onNetworkChanged(GNetworkMonitor*, gboolean available) 
         attempt_ = 0;
         retryNow();
     }
+}
+
+void UnreachableService::onNetworkAvailability(GNetworkMonitor* monitor, GParamSpec*) {
+    onNetworkChanged(monitor, g_network_monitor_get_network_available(monitor));
 }
 
 void UnreachableService::retryLater() {

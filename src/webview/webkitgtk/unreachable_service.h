@@ -31,6 +31,7 @@ class UnreachableService {
                           GError* error);
     void onLoadChanged(WebKitWebView*, WebKitLoadEvent event);
     void onNetworkChanged(GNetworkMonitor*, gboolean available);
+    void onNetworkAvailability(GNetworkMonitor* monitor, GParamSpec*);
     void onViewGone(GtkWidget*);
     void show(const std::string& failedAddress, NavigationFailure failure);
     void retryLater();
