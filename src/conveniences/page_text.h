@@ -37,6 +37,10 @@ inline constexpr std::size_t notificationSiteLength = 40;
 std::string notificationTitle(std::string_view site, std::string_view title);
 std::string notificationBody(std::string_view body);
 
+// How much of a page's alert, confirm or prompt text its dialog shows: what one can read,
+// so that no page makes a dialog without end.
+inline constexpr std::size_t pageDialogTextLength = 3000;
+
 // Plain text as markup that reads as the same text: & < > " ' as entities.
 std::string escapedMarkup(std::string_view text);
 

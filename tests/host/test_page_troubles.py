@@ -97,6 +97,17 @@ class PageDialogsTest(HostCase):
         wait_until(lambda: not program.dialogs(), "the dialog to go", details=self.describe)
         self.assert_stays_open(program, window)
 
+    def test_an_alert_without_end_fits_the_screen_with_its_button(self):
+        program, window = self.open_dialogs_page()
+        self.x.key(window, "l")
+        dialog = self.wait_for_dialog(program)
+        left, top, width, height = self.x.client_rectangle(dialog)
+        area = self.x.work_area()
+        self.assertLessEqual(height, area[3], (left, top, width, height))
+        # Its button is on the screen: a click in the dialog's bottom right corner presses it.
+        self.x.click(dialog, width - 40, height - 24)
+        self.wait_for_report(page="dialogs", step="long alert done")
+
     def test_confirm_and_prompt_answer_the_page(self):
         program, window = self.open_dialogs_page()
         self.x.key(window, "p")

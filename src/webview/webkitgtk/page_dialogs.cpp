@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "conveniences/page_text.h"
 #include "conveniences/permission_answers.h"
 #include "webview/webkitgtk/text_direction.h"
 
@@ -58,13 +59,22 @@ void PageDialogs::show(WebKitScriptDialog* dialog, bool offerToStop) {
     GtkWidget* heading = gtk_label_new(says.c_str());
     gtk_label_set_xalign(GTK_LABEL(heading), 0);
     // The page's words as plain text: never markup, whatever they hold.
-    GtkWidget* message = gtk_label_new(webkit_script_dialog_get_message(dialog));
+    const std::string text =
+        cutText(webkit_script_dialog_get_message(dialog), pageDialogTextLength);
+    GtkWidget* message = gtk_label_new(text.c_str());
     gtk_label_set_line_wrap(GTK_LABEL(message), TRUE);
     gtk_label_set_max_width_chars(GTK_LABEL(message), 60);
     gtk_label_set_xalign(GTK_LABEL(message), 0);
     gtk_label_set_selectable(GTK_LABEL(message), TRUE);
     gtk_box_pack_start(GTK_BOX(content), heading, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(content), message, FALSE, FALSE, 0);
+    // A long text scrolls, so that the buttons stay on the screen.
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scrolled), 320);
+    gtk_container_add(GTK_CONTAINER(scrolled), message);
+    gtk_box_pack_start(GTK_BOX(content), scrolled, FALSE, FALSE, 0);
     if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
         entry_ = gtk_entry_new();
         gtk_entry_set_text(GTK_ENTRY(entry_), webkit_script_dialog_prompt_get_default_text(dialog));
