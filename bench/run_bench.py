@@ -26,6 +26,7 @@ sys.path.insert(0, str(ROOT / "tests" / "host"))
 
 from loopback_service import LoopbackService  # noqa: E402
 from processes import ChildProcess  # noqa: E402
+from session_bus import SessionBus  # noqa: E402
 from waiting import wait_until  # noqa: E402
 from x_session import XSession  # noqa: E402
 
@@ -33,10 +34,12 @@ SETTLE_SECONDS = 3.0  # after the page is shown, before the memory is read
 MB = 1024 * 1024
 
 GOALS = {
-    "start-up, spawn to the start page's probe": 1.10,
-    "memory (PSS), start page shown": 1.10,
+    "start-up, spawn to the start page's probe": 1.05,
+    "start-up, spawn to the start page's probe, inside a session bus": 1.05,
+    "memory (PSS), after the hand-over, inside a session bus": 1.05,
+    "memory (PSS), start page shown": 1.05,
     "memory (RSS), start page shown": 1.10,
-    "memory (PSS), after the hand-over": 1.10,
+    "memory (PSS), after the hand-over": 1.05,
     "memory (RSS), after the hand-over": 1.10,
     "memory (PSS) against Chromium --app, start page": 0.5,
     "memory (PSS) against Chromium --app, after the hand-over": 0.5,
@@ -96,11 +99,12 @@ def spread(values):
 # Running the programs
 
 class Bench:
-    def __init__(self, tree, folder, x, service):
+    def __init__(self, tree, folder, x, service, bus):
         self.tree = Path(tree).resolve()
         self.folder = Path(folder)
         self.x = x
         self.service = service
+        self.bus = bus
         self.runs = 0
         self.pages = self.tree / "bench-pages"
         service_env = dict(line.split("=", 1) for line in
@@ -123,13 +127,16 @@ class Bench:
                 "--no-default-browser-check", "--ignore-certificate-errors",
                 f"--user-data-dir={profile}", f"--app=file://{self.pages / 'start.html'}"]
 
-    def start(self, program, page="start"):
+    def start(self, program, page="start", session="none"):
         self.runs += 1
         folder = self.folder / f"run-{self.runs}"
         folder.mkdir()
         environment = self.x.environment(
             XDG_DATA_HOME=str(folder / "data"), XDG_CACHE_HOME=str(folder / "cache"),
             XDG_CONFIG_HOME=str(folder / "config"), NO_AT_BRIDGE="1")
+        environment.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        if session == "bus":
+            environment.update(self.bus.environment())
         output = open(folder / "output.txt", "wb")
         started = time.time()
         child = ChildProcess(self.argv(program, page), env=environment, stdout=output,
@@ -141,11 +148,11 @@ class Bench:
         entry = self.service.wait_for_request(method, path, after, timeout)
         return datetime.fromisoformat(entry["time"]).timestamp()
 
-    def start_page(self, program):
+    def start_page(self, program, session="none"):
         """Spawn to the probe, and the memory once the start page shows (probe unanswered)."""
         self.service.control("ping-mode", "hang")
         mark = len(self.service.entries())
-        child, started = self.start(program)
+        child, started = self.start(program, session=session)
         try:
             probe = self.request_time("GET", "/v1/ping", mark)
             time.sleep(SETTLE_SECONDS)
@@ -153,11 +160,11 @@ class Bench:
         finally:
             child.stop()
 
-    def hand_over(self, program):
+    def hand_over(self, program, session="none"):
         """Spawn to the application's request, and the memory once the application shows."""
         self.service.control("ping-mode", "answer")
         mark = len(self.service.entries())
-        child, started = self.start(program)
+        child, started = self.start(program, session=session)
         try:
             application = self.request_time("GET", "/app/", mark)
             wait_until(lambda: [entry for entry in self.service.entries()[mark:]
@@ -233,9 +240,13 @@ def machine():
 
 # Measuring
 
-def measure(bench, rounds, chromium):
+def measure(bench, rounds, chromium, startup_only):
+    """Start-up is measured twice: as a program started outside any desktop session (no
+    session bus), and inside one (a session bus of the bench's own), where the host first asks
+    the bus for a copy that already runs."""
     programs = ["baseline", "host"] + (["chromium"] if chromium else [])
-    raw = {program: {"start": [], "handover": [], "trips": []} for program in programs}
+    raw = {program: {"start": [], "handover": [], "trips": [], "start-bus": [],
+                     "handover-bus": []} for program in programs}
     for round_number in range(rounds):
         # Each round in the other order, so that neither program always starts warmer.
         order = programs if round_number % 2 == 0 else list(reversed(programs))
@@ -243,7 +254,11 @@ def measure(bench, rounds, chromium):
         for program in order:
             raw[program]["start"].append(bench.start_page(program))
             raw[program]["handover"].append(bench.hand_over(program))
-            if program != "chromium":
+            if program == "chromium":
+                continue
+            raw[program]["start-bus"].append(bench.start_page(program, "bus"))
+            raw[program]["handover-bus"].append(bench.hand_over(program, "bus"))
+            if not startup_only:
                 raw[program]["trips"].append(bench.round_trips(program))
     return raw
 
@@ -253,7 +268,7 @@ def paired(host, other):
     return spread([h / o for h, o in zip(host, other)])
 
 
-def summarise(raw, scheme, size, rounds):
+def summarise(raw, scheme, size, rounds, startup_only):
     rows = []
 
     def row(name, host, other, unit):
@@ -269,11 +284,16 @@ def summarise(raw, scheme, size, rounds):
     def mib(measure_name):
         return lambda entry: entry["memory"][measure_name] / MB
 
-    row("start-up, spawn to the start page's probe", values("host", "start", seconds_to_ms(
-        "startup")), values("baseline", "start", seconds_to_ms("startup")), "ms")
-    row("spawn to the application's request (hand-over)",
-        values("host", "handover", seconds_to_ms("handover")),
-        values("baseline", "handover", seconds_to_ms("handover")), "ms")
+    for suffix, said in [("", ""), ("-bus", ", inside a session bus")]:
+        row(f"start-up, spawn to the start page's probe{said}",
+            values("host", "start" + suffix, seconds_to_ms("startup")),
+            values("baseline", "start" + suffix, seconds_to_ms("startup")), "ms")
+        row(f"spawn to the application's request (hand-over){said}",
+            values("host", "handover" + suffix, seconds_to_ms("handover")),
+            values("baseline", "handover" + suffix, seconds_to_ms("handover")), "ms")
+    row("memory (PSS), after the hand-over, inside a session bus",
+        values("host", "handover-bus", mib("pss")), values("baseline", "handover-bus", mib("pss")),
+        "MiB")
     for kind, moment in [("start", "start page shown"), ("handover", "after the hand-over")]:
         for measure_name in ("pss", "rss"):
             row(f"memory ({measure_name.upper()}), {moment}",
@@ -284,6 +304,8 @@ def summarise(raw, scheme, size, rounds):
                 f"{'start page' if kind == 'start' else moment}",
                 values("host", kind, mib("pss")), values("chromium", kind, mib("pss")), "MiB")
 
+    if startup_only:
+        return {"rounds": rounds, "figures": rows, "sizes": size, "scheme": scheme}
     row("1,000 fetches of the local origin from a page",
         values("host", "trips", lambda entry: entry["contentFetchMs"]),
         values("baseline", "trips", lambda entry: entry["contentFetchMs"]), "ms")
@@ -380,9 +402,11 @@ def main():
     parser.add_argument("--windows-exe", help="the Windows release build's program")
     parser.add_argument("--json", required=True, help="where to write the results as JSON")
     parser.add_argument("--markdown", help="where to write the results as Markdown")
+    parser.add_argument("--startup-only", action="store_true",
+                        help="only start-up and its memory, without Chromium")
     options = parser.parse_args()
 
-    chromium = shutil.which("chromium") is not None
+    chromium = shutil.which("chromium") is not None and not options.startup_only
     if not chromium:
         print("Chromium is not installed: its comparison is left out.")
     about = machine()
@@ -391,20 +415,23 @@ def main():
     with tempfile.TemporaryDirectory(prefix="vimlo-bench-") as folder:
         x = XSession(Path(folder) / "x").start()
         service = None
+        bus = SessionBus(Path(folder) / "bus").start()
         try:
             service = LoopbackService(ROOT / "tests" / "service" / "service.py",
                                       Path(options.tree) / "test-service" / "service.env",
                                       Path(folder) / "service")
             service.folder.mkdir()
             service.start()
-            bench = Bench(options.tree, folder, x, service)
-            raw = measure(bench, options.rounds, chromium)
+            bench = Bench(options.tree, folder, x, service, bus)
+            raw = measure(bench, options.rounds, chromium, options.startup_only)
         finally:
             if service is not None:
                 service.stop()
+            bus.stop()
             x.stop()
     summary = summarise(raw, scheme, sizes(options.tree, options.release_binary,
-                                           options.windows_exe), options.rounds)
+                                           options.windows_exe), options.rounds,
+                        options.startup_only)
     Path(options.json).write_text(json.dumps({"machine": about, "summary": summary, "raw": raw},
                                              indent=1) + "\n")
     print()

@@ -170,5 +170,28 @@ def notifications(record):
     return [json.loads(line) for line in lines]
 
 
+class OutsideASessionTest(HostCase):
+    def test_outside_a_desktop_session_no_bus_is_started(self):
+        """No session bus named and none at its usual place: neither the program nor the
+        engine's processes start one. (The bus library would run dbus-launch for each part
+        that asks, on the way to the first page, and leave a bus running.)"""
+        tools = self.folder / "tools"
+        tools.mkdir()
+        runs = self.folder / "dbus-launch-runs"
+        launcher = tools / "dbus-launch"
+        launcher.write_text(f"#!/bin/sh\necho \"$*\" >> '{runs}'\nexit 1\n")
+        launcher.chmod(0o755)
+        runtime = self.folder / "runtime"
+        runtime.mkdir(mode=0o700)
+        self.service.start()
+        program = self.program(environment={
+            "DBUS_SESSION_BUS_ADDRESS": None, "XDG_RUNTIME_DIR": str(runtime),
+            "PATH": f"{tools}:{os.environ['PATH']}"})
+        program.wait_window()
+        self.wait_for_report(page="app")
+        self.assertFalse(runs.exists(), runs.read_text() if runs.exists() else "")
+        self.assertIn("running without the desktop session: no session bus", program.stderr())
+
+
 if __name__ == "__main__":
     unittest.main()

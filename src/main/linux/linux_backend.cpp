@@ -112,6 +112,7 @@ std::optional<RgbaImage> LinuxBackend::makeDefaultWindowIcon() {
 }
 
 std::unique_ptr<EventLoop> LinuxBackend::createEventLoop(const AppConfig& config) {
+    DesktopApplication::preventBusAutostart();
     DesktopApplication::nameProgram(config.identifier, config.applicationName);
     auto loop = std::make_unique<GtkEventLoop>();
     application_.emplace(config.identifier);

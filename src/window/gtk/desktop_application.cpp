@@ -3,12 +3,34 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace vimlo {
 
 void DesktopApplication::nameProgram(const std::string& identifier, const std::string& name) {
     g_set_prgname(identifier.c_str());
     g_set_application_name(name.c_str());
+}
+
+namespace {
+
+constexpr char busAddressVariable[] = "DBUS_SESSION_BUS_ADDRESS";
+// What the bus library itself reads as "there is no session bus".
+constexpr std::string_view noBus = "disabled:";
+
+} // namespace
+
+void DesktopApplication::preventBusAutostart() {
+    if (g_getenv(busAddressVariable) != nullptr) {
+        return;
+    }
+    // Read from the environment: the toolkit's own lookup would make a folder in its stead.
+    const char* runtimeFolder = g_getenv("XDG_RUNTIME_DIR");
+    g_autofree gchar* usualPlace =
+        runtimeFolder ? g_build_filename(runtimeFolder, "bus", nullptr) : nullptr;
+    if (!usualPlace || !g_file_test(usualPlace, G_FILE_TEST_EXISTS)) {
+        g_setenv(busAddressVariable, noBus.data(), TRUE);
+    }
 }
 
 DesktopApplication::DesktopApplication(const std::string& identifier)
@@ -45,6 +67,10 @@ bool hasOwner(GDBusConnection* bus, const std::string& name) {
 RunningCopy DesktopApplication::handOverToRunningCopy() {
     GApplication* application = G_APPLICATION(application_.get());
     const std::string identifier = g_application_get_application_id(application);
+    if (const char* address = g_getenv(busAddressVariable); address && address == noBus) {
+        std::fprintf(stderr, "Zorvel Vimlo: running without the desktop session: no session bus\n");
+        return RunningCopy::None;
+    }
     g_autoptr(GError) error = nullptr;
     g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {

@@ -19,6 +19,12 @@ class DesktopApplication {
     // desktop shows of the program (notifications, dialogs).
     static void nameProgram(const std::string& identifier, const std::string& name);
 
+    // Outside a desktop session (no session bus named, none at its usual place), GLib would
+    // start a bus for each library that asks, on the way to the first page, and leave it
+    // running; this says there is none instead, for the program and the engine's processes.
+    // Before any thread but the main one runs.
+    static void preventBusAutostart();
+
     // Once the display is open, which sets the X11 class from the program's name.
     explicit DesktopApplication(const std::string& identifier);
     DesktopApplication(const DesktopApplication&) = delete;
