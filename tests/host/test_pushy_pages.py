@@ -5,6 +5,7 @@ outlives the engine's processes. Driven as a user does, with keys and clicks."""
 
 import os
 import signal
+import threading
 import time
 import unittest
 from pathlib import Path
@@ -252,6 +253,47 @@ class EngineProcessTest(PushyPageCase):
                 self.assert_stays_open(program, window)
         self.x.key(window, "alt+F4")
         self.assertEqual(program.exit_status(), 0, program.stderr())
+
+    def test_a_web_process_killed_as_it_starts_brings_the_program_back(self):
+        """The engine ends the program when a process it starts dies before it reports its
+        id; the program starts again in its own place (same process, new image) instead."""
+        program, window = self.open_pushy()
+        wait_for_page(self, window)
+        restarted = "the engine's web process died as it started; starting again"
+        stop = threading.Event()
+
+        def kill_web_processes_as_they_come():
+            while not stop.is_set() and restarted not in program.stderr():
+                for pid in engine_processes(program, "WebKitWebProcess"):
+                    try:
+                        os.kill(pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+
+        killer = threading.Thread(target=kill_web_processes_as_they_come)
+        killer.start()
+        self.addCleanup(killer.join)
+        self.addCleanup(stop.set)
+        # Each F5 starts a web process, which is killed: one of them before it reports.
+        for _ in range(20):
+            if restarted in program.stderr():
+                break
+            try:
+                self.x.key(window, "F5")
+            except RuntimeError:
+                # The window went between the check and the key: the program started again.
+                if restarted not in program.stderr():
+                    raise
+            time.sleep(0.5)
+        stop.set()
+        killer.join()
+        self.assertIn(restarted, program.stderr())
+
+        mark = len(self.service.entries())
+        window = program.wait_window(timeout=30)
+        self.wait_for_report_after(mark, "the application again", step="loaded", timeout=30)
+        wait_for_page(self, window)
+        self.assert_stays_open(program, window)
 
     def test_a_killed_network_process_is_survived(self):
         program, window = self.open_pushy()

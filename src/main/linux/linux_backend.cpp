@@ -12,6 +12,7 @@
 #include "platform/posix/timeout.h"
 #include "platform/user_folders.h"
 #include "vimlo_icon_png.h"
+#include "webview/webkitgtk/engine_launch_failure.h"
 #include "webview/webkitgtk/page_closing.h"
 #include "webview/webkitgtk/page_notifications.h"
 #include "webview/webkitgtk/text_direction.h"
@@ -113,6 +114,7 @@ std::optional<RgbaImage> LinuxBackend::makeDefaultWindowIcon() {
 
 std::unique_ptr<EventLoop> LinuxBackend::createEventLoop(const AppConfig& config) {
     DesktopApplication::preventBusAutostart();
+    restartWhenAnEngineProcessDiesAtBirth();
     DesktopApplication::nameProgram(config.identifier, config.applicationName);
     auto loop = std::make_unique<GtkEventLoop>();
     application_.emplace(config.identifier);
