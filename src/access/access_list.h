@@ -56,7 +56,7 @@ struct ResolvedCommand {
     std::span<const AccessEntry> entries;
 };
 
-// The grant in resolved form, fixed at build time.
+// The grant in resolved form.
 struct AccessList {
     std::span<const Manifest> manifests;
     std::span<const ResolvedCommand> allowed;
@@ -68,7 +68,8 @@ struct AccessList {
 };
 
 // The program's one grant, "default": the default set of every built-in service, for
-// local pages in the window "main".
+// local pages in the window "main". Derived from the services' command tables
+// (access/built_in_commands.h) on first use; it never changes after that.
 const AccessList& compiledAccessList();
 
 } // namespace vimlo

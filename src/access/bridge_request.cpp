@@ -188,11 +188,11 @@ std::optional<HttpResponse> readBridgeArguments(BridgeCall& read, BodyRead body)
         read.call.payload = nlohmann::json::object();
         return std::nullopt;
     }
-    auto json = readJson(body.bytes);
-    if (auto* message = std::get_if<std::string>(&json)) {
-        return plainText(500, std::move(*message));
+    Result<nlohmann::json> json = readJson(body.bytes);
+    if (!json) {
+        return plainText(500, json.error());
     }
-    read.call.payload = std::move(std::get<nlohmann::json>(json));
+    read.call.payload = std::move(json).value();
     return std::nullopt;
 }
 

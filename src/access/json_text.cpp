@@ -34,16 +34,16 @@ std::size_t nestingDepth(std::string_view text) {
 
 } // namespace
 
-std::variant<nlohmann::json, std::string> readJson(std::string_view text) {
+Result<nlohmann::json> readJson(std::string_view text) {
     if (nestingDepth(text) > maxJsonDepth) {
-        return "JSON nested deeper than " + std::to_string(maxJsonDepth) + " levels";
+        return Failure{"JSON nested deeper than " + std::to_string(maxJsonDepth) + " levels"};
     }
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& error) {
         // Syntax errors, and numbers too large for a double (out_of_range.406). The
         // message quotes the text it stopped at, which may hold bytes that are not UTF-8.
-        return repairUtf8(error.what());
+        return Failure{repairUtf8(error.what())};
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <variant>
 
-#include <nlohmann/json.hpp>
+#include "base/result.h"
 
 namespace vimlo {
 
@@ -13,9 +13,9 @@ namespace vimlo {
 // per level, and a page must not be able to exhaust the host's stack that way.
 inline constexpr std::size_t maxJsonDepth = 512;
 
-// The parsed value, or the message to give back as UTF-8 text (the JSON reader's own, or
-// the depth limit's).
-std::variant<nlohmann::json, std::string> readJson(std::string_view text);
+// The parsed value, or a failure whose message is UTF-8 text (the JSON reader's own, or the
+// depth limit's).
+Result<nlohmann::json> readJson(std::string_view text);
 
 // JSON text of a value; strings that are not valid UTF-8 are repaired instead of throwing.
 // `asciiOnly` escapes everything outside ASCII, for text that goes into a script.

@@ -100,20 +100,19 @@ std::string callbackArgument(const CallPayload& value) {
 
 } // namespace
 
-std::variant<Call, std::string> readChannelMessage(std::string_view text, std::string_view pageUrl,
-                                                   std::string_view windowLabel,
-                                                   std::string_view webviewLabel) {
-    auto parsed = readJson(text);
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        return std::move(*message);
+Result<Call> readChannelMessage(std::string_view text, std::string_view pageUrl,
+                                std::string_view windowLabel, std::string_view webviewLabel) {
+    const Result<json> parsed = readJson(text);
+    if (!parsed) {
+        return parsed.failure();
     }
-    const json& message = std::get<json>(parsed);
+    const json& message = *parsed;
     if (!message.is_object()) {
-        return std::string("message must be a JSON object");
+        return Failure{"message must be a JSON object"};
     }
     Call call;
     if (const Result<void> read = readFields(message, call); !read) {
-        return read.error();
+        return read.failure();
     }
     call.pageUrl = pageUrl;
     call.windowLabel = windowLabel;

@@ -2,18 +2,17 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "access/call.h"
+#include "base/result.h"
 
 namespace vimlo {
 
 // Reads one text a page posted through the web view's message channel: a call to decide,
-// or the message to write to the page's console. `pageUrl` is the sender's address as the
-// engine vouches for it ("" when it cannot say).
-std::variant<Call, std::string> readChannelMessage(std::string_view text, std::string_view pageUrl,
-                                                   std::string_view windowLabel,
-                                                   std::string_view webviewLabel);
+// or a failure whose message is written to the page's console. `pageUrl` is the sender's address as
+// the engine vouches for it ("" when it cannot say).
+Result<Call> readChannelMessage(std::string_view text, std::string_view pageUrl,
+                                std::string_view windowLabel, std::string_view webviewLabel);
 
 // The script that hands a result back to the page: it calls window["_" + id], the callback
 // for a success (with the JSON value, or an ArrayBuffer of the bytes) or the error

@@ -2,7 +2,7 @@
 
 #include "services/event_args.h"
 #include "services/service_args.h"
-#include "vimlo_page_scripts_js.h"
+#include "vimlo_service_scripts_js.h"
 
 namespace vimlo {
 namespace {

@@ -6,7 +6,7 @@
 #include "services/service_args.h"
 #include "shell/page_scripts.h"
 #include "text/path_rules.h"
-#include "vimlo_page_scripts_js.h"
+#include "vimlo_service_scripts_js.h"
 
 namespace vimlo {
 namespace {

@@ -1,7 +1,7 @@
 #include "services/service_factories.h"
 
 #include "services/service_args.h"
-#include "vimlo_page_scripts_js.h"
+#include "vimlo_service_scripts_js.h"
 
 namespace vimlo {
 namespace {

@@ -43,12 +43,12 @@ void BridgeRouter::handleSchemeRequest(HttpRequest request, bool webviewAlive,
 bool BridgeRouter::handleChannelMessage(std::string_view text, std::string_view pageUrl,
                                         const WebviewLabels& labels,
                                         std::function<void(std::string script)> runScript) const {
-    auto read = readChannelMessage(text, pageUrl, labels.window, labels.webview);
-    if (auto* problem = std::get_if<std::string>(&read)) {
-        runScript(channelConsoleScript(*problem));
+    Result<Call> read = readChannelMessage(text, pageUrl, labels.window, labels.webview);
+    if (!read) {
+        runScript(channelConsoleScript(read.error()));
         return false;
     }
-    auto call = std::make_shared<Call>(std::move(std::get<Call>(read)));
+    auto call = std::make_shared<Call>(std::move(read).value());
     const GateDecision decision = gate_.decide(*call);
     if (std::holds_alternative<Drop>(decision)) {
         return true;

@@ -25,6 +25,14 @@ bool CommandTableService::invoke(std::string_view command, const Call& call, Res
     return true;
 }
 
+std::vector<std::string_view> CommandTableService::commands() const {
+    std::vector<std::string_view> names;
+    for (const auto& [name, handler] : handlers_) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 void CommandTableService::add(std::string_view command, Handler handler) {
     handlers_.emplace(std::string(command), std::move(handler));
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,9 @@ class CommandTableService : public Service {
     using Answer = std::function<CallResult(const Call&)>;
 
     bool invoke(std::string_view command, const Call& call, Responder& respond) override;
+
+    // The commands in the table, in name order.
+    std::vector<std::string_view> commands() const;
 
   protected:
     // A command that answers later (it keeps `respond`).

@@ -47,8 +47,7 @@ void checkCall(const Call& call) {
         checkAnswer(answer);
         require(answer.status == 200, "a refusal is answered with status 200");
         const auto text = readJson(answer.body);
-        require(std::holds_alternative<nlohmann::json>(text) &&
-                    std::get<nlohmann::json>(text) == nlohmann::json(refusal->message),
+        require(text && *text == nlohmann::json(refusal->message),
                 "the refusal text reaches the page unchanged");
     }
 }
@@ -56,9 +55,7 @@ void checkCall(const Call& call) {
 void checkPayload(const Call& call) {
     if (const auto* json = std::get_if<nlohmann::json>(&call.payload)) {
         const auto reread = readJson(writeJson(*json));
-        require(std::holds_alternative<nlohmann::json>(reread) &&
-                    std::get<nlohmann::json>(reread) == *json,
-                "a JSON payload survives writing and reading");
+        require(reread && *reread == *json, "a JSON payload survives writing and reading");
     }
 }
 

@@ -20,13 +20,13 @@ bool isPrintableAscii(std::string_view script) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vimlo;
     const auto read = readChannelMessage(asText(data, size), "", "main", "main");
-    if (const auto* problem = std::get_if<std::string>(&read)) {
-        require(!problem->empty(), "a refused text gets a message");
-        require(isPrintableAscii(channelConsoleScript(*problem)),
+    if (!read) {
+        require(!read.error().empty(), "a refused text gets a message");
+        require(isPrintableAscii(channelConsoleScript(read.error())),
                 "the console script is printable ASCII");
         return 0;
     }
-    const Call& call = std::get<Call>(read);
+    const Call& call = *read;
     for (const CallResult& result :
          {CallResult::success(std::get<nlohmann::json>(call.payload)),
           CallResult::failure("Command " + call.command + " not allowed by ACL"),

@@ -18,14 +18,14 @@ json validMessage() {
             {"__CASEMENT_INVOKE_KEY__", "0123456789abcdefghij"}};
 }
 
-std::variant<Call, std::string> read(std::string_view text) {
+Result<Call> read(std::string_view text) {
     return readChannelMessage(text, "http://casement.localhost/", "main", "main-view");
 }
 
 TEST(ChannelMessage, ReadsAWellFormedMessage) {
     const auto result = read(validMessage().dump());
-    ASSERT_TRUE(std::holds_alternative<Call>(result)) << std::get<std::string>(result);
-    const Call& call = std::get<Call>(result);
+    ASSERT_TRUE(result) << result.error();
+    const Call& call = *result;
     EXPECT_EQ(call.command, "plugin:window|inner_size");
     EXPECT_EQ(call.callback, 3458764513u);
     EXPECT_EQ(call.error, 17u);
@@ -61,8 +61,8 @@ TEST(ChannelMessage, OptionalPartsMayBeLeftOut) {
     };
     for (const Case& c : cases) {
         const auto result = read(c.message.dump());
-        ASSERT_TRUE(std::holds_alternative<Call>(result)) << c.what;
-        const Call& call = std::get<Call>(result);
+        ASSERT_TRUE(result) << c.what;
+        const Call& call = *result;
         EXPECT_EQ(call.payload, c.payload) << c.what;
         EXPECT_TRUE(call.headers.empty()) << c.what;
         EXPECT_EQ(call.callback, c.message["callback"].get<std::uint32_t>()) << c.what;
@@ -124,8 +124,8 @@ TEST(ChannelMessage, ExplainsTextsThatAreNoCall) {
     };
     for (const Case& c : cases) {
         const auto result = read(c.text);
-        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
-        EXPECT_EQ(std::get<std::string>(result), c.message) << c.text;
+        ASSERT_FALSE(result) << c.text;
+        EXPECT_EQ(result.error(), c.message) << c.text;
     }
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "access/bridge_names.h"
+#include "access/built_in_commands.h"
 #include "access/gate.h"
 #include "services_fixture.h"
 
@@ -48,6 +51,35 @@ TEST(AccessGrant, EveryGrantedCommandOfARegisteredServiceIsImplemented) {
         }
         EXPECT_TRUE(servicesGranted.contains(std::string(service->name())))
             << "nothing granted to " << service->name();
+    }
+}
+
+// A service registers its handlers by name, and the grant names its commands in the
+// services' command tables: the two must not drift. A handler the default set leaves out
+// could never be reached, and a granted command without one would only be "not found".
+TEST(AccessGrant, EachServiceRegistersExactlyTheCommandsItsDefaultSetAllows) {
+    ServicesFixture services;
+    std::set<std::string_view> tabled;
+    for (const ServiceCommands& table : builtInServiceCommands()) {
+        tabled.insert(table.service);
+        const Service* service = services.registry.find(table.service);
+        if (!service) {
+            continue;
+        }
+        const auto* commandTable = dynamic_cast<const CommandTableService*>(service);
+        ASSERT_NE(commandTable, nullptr) << table.service;
+        std::vector<std::string_view> granted;
+        for (const CommandGrant& grant : table.commands) {
+            if (grant.defaultSet == DefaultSet::In) {
+                granted.push_back(grant.command);
+            }
+        }
+        std::sort(granted.begin(), granted.end());
+        EXPECT_EQ(commandTable->commands(), granted) << table.service;
+    }
+    for (const auto& service : services.registry.all()) {
+        EXPECT_TRUE(service->name() == channelServiceName || tabled.contains(service->name()))
+            << service->name() << " has no command table";
     }
 }
 
