@@ -114,6 +114,26 @@ const Slot* ProcessFailedArgs::vtable() {
     return table.slots();
 }
 
+BrowserProcessExitedArgs::BrowserProcessExitedArgs()
+    : ComObject("BrowserProcessExitedArgs", vtable(), {}) {}
+
+HRESULT STDMETHODCALLTYPE BrowserProcessExitedArgs::getExitKind(void*, int* kind) {
+    constexpr int failed = 1;
+    *kind = failed;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserProcessExitedArgs::getProcessId(void*, UINT32* id) {
+    *id = 0;
+    return S_OK;
+}
+
+const Slot* BrowserProcessExitedArgs::vtable() {
+    static const auto table =
+        Vtable<BrowserProcessExitedArgs, 5>().set(3, &getExitKind).set(4, &getProcessId);
+    return table.slots();
+}
+
 NavigationCompletedArgs::NavigationCompletedArgs(UINT64 navigationId, bool success, int status)
     : ComObject("NavigationCompletedArgs", vtable(), navigationCompletedArgsChain),
       navigationId_(navigationId), success_(success), status_(status) {}

@@ -62,6 +62,18 @@ class ProcessFailedArgs final : public ComObject {
     int kind_;
 };
 
+// The browser process's exit as the environment reports it: it failed, with no id left.
+class BrowserProcessExitedArgs final : public ComObject {
+  public:
+    static constexpr const char* interfaceName = "ICoreWebView2BrowserProcessExitedEventArgs";
+    BrowserProcessExitedArgs();
+
+  private:
+    static HRESULT STDMETHODCALLTYPE getExitKind(void* face, int* kind);
+    static HRESULT STDMETHODCALLTYPE getProcessId(void* face, UINT32* id);
+    static const Slot* vtable();
+};
+
 class NavigationCompletedArgs final : public ComObject {
   public:
     static constexpr const char* interfaceName = "ICoreWebView2NavigationCompletedEventArgs";

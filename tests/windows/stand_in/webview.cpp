@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "event_args.h"
 #include "held_completions.h"
@@ -14,6 +15,9 @@ namespace vimlo::stand_in {
 namespace {
 
 WebView* current = nullptr;
+// Every web view alive: the browser process's exit is reported to each.
+std::vector<WebView*> webviews;
+int webviewsMade = 0;
 
 // The events the host may register for, by the slot of their add_ method.
 constexpr std::pair<std::size_t, const char*> eventSlots[] = {
@@ -92,24 +96,30 @@ WebView* currentWebView() {
 WebView::WebView(ComObject* environment, std::string profilePath, bool inPrivate)
     : ComObject("WebView", vtable(), offeredVersions("webview", webviewChain)),
       environment_(environment), settings_(new Settings()),
-      profile_(new Profile(std::move(profilePath), inPrivate)) {
+      profile_(new Profile(std::move(profilePath), inPrivate)), id_(++webviewsMade) {
     environment_->addRef();
     for (const auto& [slot, name] : eventSlots) {
         events_.emplace(slot, EventList(name));
     }
     current = this;
+    webviews.push_back(this);
 }
 
 WebView::~WebView() {
     if (current == this) {
         current = nullptr;
     }
+    std::erase(webviews, this);
     settings_->release();
     profile_->release();
     environment_->release();
 }
 
 void WebView::close() {
+    if (stuck_ && !closed_) {
+        record("the stuck render process of document " + std::to_string(document_) +
+               " ended with its web view");
+    }
     closed_ = true;
     for (auto& [slot, list] : events_) {
         list.clear();
@@ -248,9 +258,24 @@ void WebView::runScript(const std::string& script, const HostObject& completion)
     completion.call(3, S_OK, L"null");
 }
 
+void WebView::raiseBrowserProcessFailed() {
+    record("browser process ended");
+    for (WebView* webview : std::vector(webviews)) {
+        if (!webview->closed_) {
+            webview->raiseProcessFailed(0);
+        }
+    }
+}
+
 void WebView::raiseProcessFailed(int kind) {
-    record(kind == 0 ? "browser process ended" : "render process ended: the error page shows");
-    if (kind != 0) {
+    if (kind == 2) {
+        record("render process of document " + std::to_string(document_) + " unresponsive");
+    } else if (kind == 1) {
+        record("render process ended: the error page shows");
+    } else {
+        record("ProcessFailed(browser) raised to web view " + std::to_string(id_));
+    }
+    if (kind == 1) {
         underWay_.clear();
         ++document_;
         // The error page: no handler, no question, and the gone page's scripts never run.

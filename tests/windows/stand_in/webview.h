@@ -46,9 +46,11 @@ class WebView final : public ComObject {
     // The oldest (or newest) navigation under way ends without a document: NavigationCompleted
     // with IsSuccess false and `status` (a COREWEBVIEW2_WEB_ERROR_STATUS).
     void endNavigation(bool oldest, int status, const std::string& why);
-    // 1: the page's render process ended (the engine shows its error page); 0: the browser
-    // process ended, and every controller with it.
+    // 1: the page's render process ended (the engine shows its error page); 2: it stopped
+    // answering (the page stays as it is); 0: the browser process ended.
     void raiseProcessFailed(int kind);
+    // The browser process ended: every open web view hears it.
+    static void raiseBrowserProcessFailed();
     void raiseFrameNavigation(const std::string& uri);
     void raiseRequest(const std::string& method, const std::string& uri, HeaderList headers,
                       std::string body, ContentMode contentMode, int context, RequestSource source);
@@ -121,6 +123,8 @@ class WebView final : public ComObject {
     int lastScriptId_ = 0;
     int lastRequestId_ = 0;
     UINT64 lastNavigationId_ = 0;
+    // Counts the web views made, for the log.
+    int id_;
     // The navigations started and not yet committed or ended, by id and address, oldest first.
     std::vector<std::pair<UINT64, std::string>> underWay_;
     int document_ = 0;
