@@ -14,6 +14,7 @@
 #include "webview/webview2/file_drop_target.h"
 #include "webview/webview2/message_wait.h"
 #include "webview/webview2/user_language.h"
+#include "webview/webview2/web_error_status.h"
 #include "webview/webview2/web_resource_exchange.h"
 #include "webview/webview2/webview2_environment.h"
 
@@ -118,7 +119,12 @@ Webview2Webview::Webview2Webview(std::unique_ptr<PageHost> host, MainThread& mai
                       (*self)->reload();
                   }
               });
-          }) {}
+          }),
+      unreachable_(userUiLanguage(), {[this](const std::string& html) {
+                                          return webview_ && SUCCEEDED(webview_->NavigateToString(
+                                                                 widen(html).c_str()));
+                                      },
+                                      [this](const char* script) { evaluateScript(script); }}) {}
 
 Webview2Webview::~Webview2Webview() {
     *self_ = nullptr;
@@ -626,6 +632,9 @@ void Webview2Webview::onNavigationStarting(ICoreWebView2*,
     UINT64 id = 0;
     if (!cancelForeignOriginForm(args, host_->origin()) && SUCCEEDED(args->get_NavigationId(&id))) {
         navigations_.started(id);
+        LPWSTR uri = nullptr;
+        const HRESULT read = args->get_Uri(&uri);
+        unreachable_.navigationStarting(id, takeEngineText(read, uri));
         host_->navigationStarted();
     }
 }
@@ -638,6 +647,7 @@ void Webview2Webview::onFrameNavigationStarting(ICoreWebView2*,
 void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* args) {
     if (UINT64 id = 0; args != nullptr && SUCCEEDED(args->get_NavigationId(&id))) {
         navigations_.committed(id);
+        unreachable_.documentCommitted(id);
     }
     ++documents_;
     closeQuestion_.pageMovedOn();
@@ -652,6 +662,7 @@ void Webview2Webview::onNavigationCompleted(ICoreWebView2*,
     // A navigation that ended without a new document (failed, a download) leaves the page.
     if (UINT64 id = 0; args != nullptr && SUCCEEDED(args->get_NavigationId(&id))) {
         navigations_.ended(id);
+        navigationEnded(id, args);
     }
     // The engine may have made new child windows for the page: they get our drop target too.
     if (dropTarget_ && alive_) {
@@ -659,6 +670,28 @@ void Webview2Webview::onNavigationCompleted(ICoreWebView2*,
             dropTarget_ = {};
         }
     }
+}
+
+// A navigation that got no HTTP answer brings the host's own page (UnreachableService).
+void Webview2Webview::navigationEnded(UINT64 id, ICoreWebView2NavigationCompletedEventArgs* args) {
+    BOOL success = TRUE;
+    COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
+    if (FAILED(args->get_IsSuccess(&success)) || success ||
+        FAILED(args->get_WebErrorStatus(&status))) {
+        unreachable_.navigationEnded(id);
+        return;
+    }
+    bool answered = false;
+    if (const auto withStatus = ComPtr<ICoreWebView2NavigationCompletedEventArgs>::share(args)
+                                    .query<ICoreWebView2NavigationCompletedEventArgs2>(
+                                        IID_ICoreWebView2NavigationCompletedEventArgs2)) {
+        int code = 0;
+        answered = SUCCEEDED(withStatus->get_HttpStatusCode(&code)) && code > 0;
+    } else {
+        // An older runtime does not say: a download ends as an aborted connection too.
+        answered = status == COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED;
+    }
+    unreachable_.navigationFailed(id, navigationFailureOf(status), answered, navigations_.any());
 }
 
 void Webview2Webview::onFullscreenChanged(ICoreWebView2*, IUnknown*) {
@@ -789,6 +822,7 @@ void Webview2Webview::remake() {
 
 void Webview2Webview::forgetEngine() {
     navigations_.clear();
+    unreachable_.engineGone();
     documents_ = 0;
     closeQuestion_.pageMovedOn();
     presented_ = false;

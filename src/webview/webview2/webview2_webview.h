@@ -21,6 +21,7 @@
 #include "shell/close_question.h"
 #include "shell/navigations_under_way.h"
 #include "shell/page_host.h"
+#include "webview/webview2/unreachable_service.h"
 #include "webview/webview2/unresponsive_bar.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_environment.h"
@@ -149,6 +150,7 @@ class Webview2Webview final : public Webview {
     void onFrameNavigationStarting(ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*);
     void onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*);
     void onNavigationCompleted(ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*);
+    void navigationEnded(UINT64 id, ICoreWebView2NavigationCompletedEventArgs* args);
     void onFullscreenChanged(ICoreWebView2*, IUnknown*);
     void onGotFocus(ICoreWebView2Controller*, IUnknown*);
     void onLostFocus(ICoreWebView2Controller*, IUnknown*);
@@ -173,6 +175,7 @@ class Webview2Webview final : public Webview {
     ProcessExits processExits_;
     UnresponsivePage unresponsive_;
     UnresponsiveBar stuckBar_;
+    UnreachableService unreachable_;
     // Each showWhetherStuck plans one later look; a newer plan makes the older one void.
     unsigned stuckLooks_ = 0;
     // A script sent to a stuck page: its completion says the page answers again.

@@ -317,6 +317,14 @@ void play(const std::wstring& path, const std::string& step) {
                 record("scenario: an answer step says leave or stay");
             }
         });
+    } else if (command == "service") {
+        runOnUi([&] {
+            if (arguments == "up" || arguments == "down") {
+                setServiceAnswers(arguments == "up");
+            } else {
+                record("scenario: a service step says up or down");
+            }
+        });
     } else if (command == "title") {
         runOnUi([&] {
             if (WebView* webview = currentWebView()) {

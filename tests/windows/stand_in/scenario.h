@@ -27,6 +27,8 @@ namespace vimlo::stand_in {
 //                                  the page's render process ends, or stops answering (the
 //                                  engine's report; pair it with stuck); or the browser
 //                                  process ends, reported to every web view and environment
+//   service up|down                the service answers the probes of the host's unreachable
+//                                  page (at first it does not)
 //   title TEXT                     the document's title changes
 //   fullscreen on|off              an element enters or leaves full screen
 //   focus gained|lost              the view gains or loses the keyboard focus

@@ -108,6 +108,7 @@ class WebView final : public ComObject {
     // The host sends the web view to `uri`: the document's beforeunload first.
     void leaveFor(const std::string& uri);
     void runWaitingScripts();
+    void probeFromHostPage();
 
     struct Filter {
         std::string pattern;
@@ -139,6 +140,9 @@ class WebView final : public ComObject {
     bool questionOpen_ = false;
     std::string questionFor_;
     std::string source_ = "about:blank";
+    // The document shown when it was given as a string, and the one given for the next.
+    std::string html_;
+    std::string nextHtml_;
     std::string title_;
     bool containsFullScreen_ = false;
     bool closed_ = false;
@@ -146,5 +150,8 @@ class WebView final : public ComObject {
 
 // The web view the scenario drives: the latest one made (UI thread only).
 WebView* currentWebView();
+
+// Whether the service answers the probes of the host's unreachable page (UI thread only).
+void setServiceAnswers(bool answers);
 
 } // namespace vimlo::stand_in
