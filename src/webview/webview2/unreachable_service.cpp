@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "config/build_settings.h"
-#include "conveniences/reconnect_backoff.h"
 #include "conveniences/unreachable_page.h"
 #include "webview/webview2/message_wait.h"
 
@@ -28,15 +27,11 @@ void UnreachableService::documentCommitted(UINT64 id) {
     addresses_.erase(id);
     if (pageNavigation_ == id) {
         pageNavigation_.reset();
-        showingOwnPage_ = true;
-        retryLater();
+        retryAfter(retries_.pageShown());
         return;
     }
-    // Another page is shown: the failed address came back, or the user went elsewhere.
-    showingOwnPage_ = false;
+    retries_.otherPageShown();
     stopRetrying();
-    attempt_ = 0;
-    failedAddress_.clear();
 }
 
 void UnreachableService::navigationFailed(UINT64 id, NavigationFailure failure, bool answered,
@@ -64,16 +59,12 @@ void UnreachableService::engineGone() {
     addresses_.clear();
     pageSent_ = false;
     pageNavigation_.reset();
-    showingOwnPage_ = false;
+    retries_.otherPageShown();
     stopRetrying();
 }
 
 void UnreachableService::show(const std::string& failedAddress, NavigationFailure failure) {
-    // The same address failing again keeps its backoff; another starts anew.
-    if (failedAddress != failedAddress_) {
-        attempt_ = 0;
-    }
-    failedAddress_ = failedAddress;
+    retries_.pageSent(failedAddress);
     stopRetrying();
     const std::string page =
         unreachablePageHtml(failedAddress, build::serviceHost, failure, language_);
@@ -87,10 +78,10 @@ void UnreachableService::stopRetrying() {
     ++round_;
 }
 
-void UnreachableService::retryLater() {
+void UnreachableService::retryAfter(std::chrono::milliseconds delay) {
     const unsigned round = ++round_;
     // Without a timer the page still has its Retry, and the network's return.
-    (void)runAfter(reconnectDelay(attempt_), [self = self_, round] {
+    (void)runAfter(delay, [self = self_, round] {
         if (*self != nullptr && (*self)->round_ == round) {
             (*self)->retryNow();
         }
@@ -98,19 +89,17 @@ void UnreachableService::retryLater() {
 }
 
 void UnreachableService::retryNow() {
-    if (!showingOwnPage_) {
+    if (!retries_.retryDue()) {
         return;
     }
     // A load under way (a Retry, a reload, a link elsewhere) is not interrupted: the script
     // is not sent then, and the page asks again later if it is still there.
     engine_.runScript(unreachablePageRetryScript);
-    ++attempt_;
-    retryLater();
+    retryAfter(retries_.nextDelay());
 }
 
 void UnreachableService::networkBack() {
-    if (showingOwnPage_) {
-        attempt_ = 0;
+    if (retries_.networkBack()) {
         retryNow();
     }
 }

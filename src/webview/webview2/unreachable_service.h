@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "conveniences/navigation_failure.h"
 #include "conveniences/ui_texts.h"
+#include "conveniences/unreachable_retries.h"
 #include "webview/webview2/network_watch.h"
 
 namespace vimlo {
@@ -48,7 +50,7 @@ class UnreachableService {
   private:
     void show(const std::string& failedAddress, NavigationFailure failure);
     void stopRetrying();
-    void retryLater();
+    void retryAfter(std::chrono::milliseconds delay);
     void retryNow();
     void networkBack();
     void watchNetwork();
@@ -57,14 +59,11 @@ class UnreachableService {
     Engine engine_;
     // The addresses of the navigations under way.
     std::map<UINT64, std::string> addresses_;
-    std::string failedAddress_;
-    // Retries since the failure, or since the network came back.
-    unsigned attempt_ = 0;
+    UnreachableRetries retries_;
     // The host's page was sent and its navigation has not started yet; then its id, until
     // its document is shown.
     bool pageSent_ = false;
     std::optional<UINT64> pageNavigation_;
-    bool showingOwnPage_ = false;
     // Each planned retry carries the round it was planned in; a newer round voids it.
     unsigned round_ = 0;
     std::unique_ptr<NetworkWatch> network_;
