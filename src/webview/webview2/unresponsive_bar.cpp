@@ -152,6 +152,22 @@ LRESULT CALLBACK UnresponsiveBar::procedure(HWND window, UINT message, WPARAM wP
             return 0;
         }
         break;
+    // The colours of the system's notes, so that the bar stands apart from the page.
+    case WM_ERASEBKGND: {
+        RECT area{};
+        GetClientRect(window, &area);
+        FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_INFOBK));
+        // A line along its top edge, where it meets the page.
+        area.bottom = area.top + scaled(window, 1);
+        FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_3DSHADOW));
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC: {
+        const auto context = reinterpret_cast<HDC>(wParam);
+        SetTextColor(context, GetSysColor(COLOR_INFOTEXT));
+        SetBkColor(context, GetSysColor(COLOR_INFOBK));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
+    }
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == waitId) {
             self->wait_();
