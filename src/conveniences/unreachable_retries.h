@@ -24,6 +24,7 @@ class UnreachableRetries {
     // The system reports the network back: true when the page is to be asked at once.
     bool networkBack();
     bool pageShowing() const { return showing_; }
+    const std::string& failedAddress() const { return failedAddress_; }
 
   private:
     std::string failedAddress_;

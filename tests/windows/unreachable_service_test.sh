@@ -3,8 +3,9 @@
 # any HTTP answer shows the host's own page (the Linux one, in the user's language, naming
 # the service, with a Retry) in place of the engine's; the page is asked to probe again on
 # the backoff and, once the service answers, loads the address that failed. A certificate
-# refused is said as such, with no way past it; a download, a cancelled navigation or one
-# replaced by another still under way shows nothing of the host's.
+# refused is said as such, with no way past it; F5 on the page loads the failed address; a
+# download, a cancelled navigation or one replaced by another still under way shows nothing
+# of the host's.
 #   unreachable_service_test.sh WINE-ENV PREFIX READER PROGRAM LOADER SERVICE-HOST
 set -euo pipefail
 source "$(dirname "$0")/checks.sh"
@@ -34,6 +35,8 @@ service up
 wait 9000
 navigation-start $app?insecure
 navigation-end last failed 5
+wait 1000
+key down 116
 wait 1000
 SCENARIO
 mv "$work/scenario.part" "$work/scenario"
@@ -77,6 +80,8 @@ expect "a refused certificate is said as such" \
   "$(has '<h2>The connection is not secure</h2>' "$insecure")" 1
 expect "with no way past it: the Retry button only, no link" \
   "$(grep -o -e '<button' -e '<a ' <<<"$insecure" | tr '\n' ' ')" "<button "
+expect "F5 on the host's page loads the address that failed" \
+  "$(log | sed -n '/^step key down 116$/,/^scenario done$/p' | grep '^Navigate ')" "Navigate $app?insecure"
 expect "the network's return is watched" \
   "$(tr -d '\r' <"$work/err" | grep -c "network's return is not watched" || true)" 0
 expect "the program ends with status 0" "$status" 0

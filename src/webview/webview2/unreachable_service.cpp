@@ -63,6 +63,10 @@ void UnreachableService::engineGone() {
     stopRetrying();
 }
 
+std::optional<std::string> UnreachableService::shownFor() const {
+    return retries_.pageShowing() ? std::optional(retries_.failedAddress()) : std::nullopt;
+}
+
 void UnreachableService::show(const std::string& failedAddress, NavigationFailure failure) {
     retries_.pageSent(failedAddress);
     stopRetrying();

@@ -46,6 +46,9 @@ class UnreachableService {
     void navigationEnded(UINT64 id);
     // The engine's web view was made anew: nothing it reported holds any more.
     void engineGone();
+    // The address the page shown stands for: the failed one while the host's page is shown,
+    // none otherwise.
+    std::optional<std::string> shownFor() const;
 
   private:
     void show(const std::string& failedAddress, NavigationFailure failure);

@@ -729,19 +729,24 @@ void Webview2Webview::onAcceleratorKey(ICoreWebView2Controller*,
         kind != COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN) {
         return;
     }
+    const Convenience convenience = convenienceFor(keyPressOf(virtualKey));
+    const bool reloads =
+        convenience == Convenience::Reload || convenience == Convenience::ReloadBypassingCache;
+    // A reload of the host's unreachable page is a reload of the address that failed.
+    if (const auto failed = unreachable_.shownFor(); reloads && failed) {
+        event->put_Handled(TRUE);
+        webview_->Navigate(widen(*failed).c_str());
+        return;
+    }
     // A stuck page would never act on a reload key: the program reloads it itself.
-    if (unresponsive_.stuck()) {
-        const Convenience convenience = convenienceFor(keyPressOf(virtualKey));
-        if (convenience == Convenience::Reload ||
-            convenience == Convenience::ReloadBypassingCache) {
-            event->put_Handled(TRUE);
-            mainThread_.post([self = self_] {
-                if (*self != nullptr) {
-                    (*self)->reload();
-                }
-            });
-            return;
-        }
+    if (reloads && unresponsive_.stuck()) {
+        event->put_Handled(TRUE);
+        mainThread_.post([self = self_] {
+            if (*self != nullptr) {
+                (*self)->reload();
+            }
+        });
+        return;
     }
     MSG key{};
     key.hwnd = GetAncestor(hostWindow_.handle(), GA_ROOT);
