@@ -4,10 +4,12 @@
 #include <climits>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "conveniences/navigation_failure.h"
 #include "conveniences/reconnect_backoff.h"
 #include "conveniences/unreachable_page.h"
+#include "conveniences/unreachable_retries.h"
 
 namespace vimlo {
 namespace {
@@ -48,6 +50,84 @@ TEST(UnreachableService, RetriesWaitLongerEachTimeUpToHalfAMinute) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(reconnectDelay(c.attempt), c.delay) << c.attempt;
+    }
+}
+
+TEST(UnreachableService, WhenTheHostsPageIsAskedToRetry) {
+    enum class Event { Sent, Shown, Due, NetworkBack, OtherPage };
+    struct Step {
+        Event event;
+        const char* address = "";
+        // Shown: the delay to the first retry; Due and NetworkBack: whether the page is
+        // asked, then (Due) the delay to the next.
+        bool asks = true;
+        std::chrono::milliseconds delay{};
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a failure waits longer before each retry",
+         {{Event::Sent, "a"},
+          {Event::Shown, "", true, 2s},
+          {Event::Due, "", true, 4s},
+          {Event::Due, "", true, 8s}}},
+        {"the same address failing again keeps its delays",
+         {{Event::Sent, "a"},
+          {Event::Shown, "", true, 2s},
+          {Event::Due, "", true, 4s},
+          {Event::Sent, "a"},
+          {Event::Shown, "", true, 4s}}},
+        {"another address starts them anew",
+         {{Event::Sent, "a"},
+          {Event::Shown, "", true, 2s},
+          {Event::Due, "", true, 4s},
+          {Event::Sent, "b"},
+          {Event::Shown, "", true, 2s}}},
+        {"the network's return asks at once and starts the delays again",
+         {{Event::Sent, "a"},
+          {Event::Shown, "", true, 2s},
+          {Event::Due, "", true, 4s},
+          {Event::Due, "", true, 8s},
+          {Event::NetworkBack, "", true},
+          {Event::Due, "", true, 4s}}},
+        {"nothing is asked once another page is shown, and a new failure starts anew",
+         {{Event::Sent, "a"},
+          {Event::Shown, "", true, 2s},
+          {Event::Due, "", true, 4s},
+          {Event::OtherPage},
+          {Event::Due, "", false},
+          {Event::NetworkBack, "", false},
+          {Event::Sent, "a"},
+          {Event::Shown, "", true, 2s}}},
+        {"nothing is asked before the page shows",
+         {{Event::Sent, "a"}, {Event::Due, "", false}, {Event::NetworkBack, "", false}}},
+    };
+    for (const auto& c : cases) {
+        UnreachableRetries retries;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            switch (step.event) {
+            case Event::Sent:
+                retries.pageSent(step.address);
+                break;
+            case Event::Shown:
+                EXPECT_EQ(retries.pageShown(), step.delay) << c.what << ", step " << i;
+                break;
+            case Event::Due:
+                EXPECT_EQ(retries.retryDue(), step.asks) << c.what << ", step " << i;
+                if (step.asks) {
+                    EXPECT_EQ(retries.nextDelay(), step.delay) << c.what << ", step " << i;
+                }
+                break;
+            case Event::NetworkBack:
+                EXPECT_EQ(retries.networkBack(), step.asks) << c.what << ", step " << i;
+                break;
+            case Event::OtherPage:
+                retries.otherPageShown();
+                break;
+            }
+        }
     }
 }
 

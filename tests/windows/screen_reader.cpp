@@ -9,6 +9,9 @@
 //   screen_reader session-ended   tells them the session does end (WM_ENDSESSION, TRUE)
 //   screen_reader main-placement  prints "main-placement L T R B monitor L T R B", the
 //                                 program window's rectangle and its monitor's
+//   screen_reader stuck-bar       prints "stuck-bar shown" or "stuck-bar hidden", then for a
+//                                 shown bar "control CLASS enabled|disabled X Y TEXT" for
+//                                 each of its controls, X Y its centre on the screen
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <string_view>
 
 #include "dialog_watch.h"
+#include "platform/win32/wide_text.h"
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
@@ -80,7 +84,31 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (mode == "stuck-bar") {
+        const HWND window = FindWindowExW(nullptr, nullptr, L"casement-window", nullptr);
+        const HWND bar = window == nullptr ? nullptr
+                                           : FindWindowExW(window, nullptr,
+                                                           L"casement-unresponsive-bar", nullptr);
+        const bool shown = bar != nullptr && IsWindowVisible(bar);
+        say(shown ? "stuck-bar shown" : "stuck-bar hidden");
+        for (HWND control = nullptr;
+             shown && (control = FindWindowExW(bar, control, nullptr, nullptr)) != nullptr;) {
+            wchar_t kind[64] = {};
+            wchar_t text[256] = {};
+            GetClassNameW(control, kind, 64);
+            GetWindowTextW(control, text, 256);
+            RECT rect{};
+            GetWindowRect(control, &rect);
+            std::string line = "control " + vimlo::narrow(kind) +
+                               (IsWindowEnabled(control) ? " enabled " : " disabled ") +
+                               std::to_string((rect.left + rect.right) / 2) + " " +
+                               std::to_string((rect.top + rect.bottom) / 2) + " " +
+                               vimlo::narrow(text);
+            say(line.c_str());
+        }
+        return 0;
+    }
     say("usage: screen_reader dialog|main-windows|webview-hosts|close-main|end-session|"
-        "session-ended");
+        "session-ended|main-placement|stuck-bar");
     return 2;
 }

@@ -1,7 +1,6 @@
 #include "webview/webkitgtk/unreachable_service.h"
 
 #include "config/build_settings.h"
-#include "conveniences/reconnect_backoff.h"
 #include "conveniences/unreachable_page.h"
 
 namespace vimlo {
@@ -84,11 +83,7 @@ gboolean UnreachableService::onLoadFailed(WebKitWebView*, WebKitLoadEvent event,
 }
 
 void UnreachableService::show(const std::string& failedAddress, NavigationFailure failure) {
-    // The same address failing again keeps its backoff; another starts anew.
-    if (failedAddress != failedAddress_) {
-        attempt_ = 0;
-    }
-    failedAddress_ = failedAddress;
+    retries_.pageSent(failedAddress);
     retryTime_.cancel();
     loadingOwnPage_ = true;
     const std::string page =
@@ -104,20 +99,15 @@ void UnreachableService::onLoadChanged(WebKitWebView*, WebKitLoadEvent event) {
     }
     if (loadingOwnPage_) {
         loadingOwnPage_ = false;
-        showingOwnPage_ = true;
-        retryLater();
+        retryTime_ = Timeout(retries_.pageShown(), [this] { retryNow(); });
         return;
     }
-    // Another page is shown: the failed address came back, or the user went elsewhere.
-    showingOwnPage_ = false;
+    retries_.otherPageShown();
     retryTime_.cancel();
-    attempt_ = 0;
-    failedAddress_.clear();
 }
 
 void UnreachableService::onNetworkChanged(GNetworkMonitor*, gboolean available) {
-    if (available && showingOwnPage_) {
-        attempt_ = 0;
+    if (available && retries_.networkBack()) {
         retryNow();
     }
 }
@@ -126,12 +116,8 @@ void UnreachableService::onNetworkAvailability(GNetworkMonitor* monitor, GParamS
     onNetworkChanged(monitor, g_network_monitor_get_network_available(monitor));
 }
 
-void UnreachableService::retryLater() {
-    retryTime_ = Timeout(reconnectDelay(attempt_), [this] { retryNow(); });
-}
-
 void UnreachableService::retryNow() {
-    if (!showingOwnPage_) {
+    if (!retries_.retryDue()) {
         return;
     }
     // A load under way (a Retry, a reload, a link elsewhere) is not interrupted; the page
@@ -140,13 +126,12 @@ void UnreachableService::retryNow() {
         webkit_web_view_evaluate_javascript(view_, unreachablePageRetryScript, -1, nullptr, nullptr,
                                             nullptr, nullptr, nullptr);
     }
-    ++attempt_;
-    retryLater();
+    retryTime_ = Timeout(retries_.nextDelay(), [this] { retryNow(); });
 }
 
 void UnreachableService::onViewGone(GtkWidget*) {
     retryTime_.cancel();
-    showingOwnPage_ = false;
+    retries_.otherPageShown();
     connections_.clear();
 }
 

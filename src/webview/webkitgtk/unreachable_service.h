@@ -7,6 +7,7 @@
 
 #include "conveniences/navigation_failure.h"
 #include "conveniences/ui_texts.h"
+#include "conveniences/unreachable_retries.h"
 #include "platform/posix/signal_connection.h"
 #include "platform/posix/timeout.h"
 
@@ -34,17 +35,13 @@ class UnreachableService {
     void onNetworkAvailability(GNetworkMonitor* monitor, GParamSpec*);
     void onViewGone(GtkWidget*);
     void show(const std::string& failedAddress, NavigationFailure failure);
-    void retryLater();
     void retryNow();
 
     WebKitWebView* view_;
     UiLanguage language_;
-    std::string failedAddress_;
-    // Retries since the failure, or since the network came back.
-    unsigned attempt_ = 0;
-    // The host's page is being loaded, and is the page shown.
+    UnreachableRetries retries_;
+    // The host's page is being loaded.
     bool loadingOwnPage_ = false;
-    bool showingOwnPage_ = false;
     Timeout retryTime_;
     std::vector<SignalConnection> connections_;
 };

@@ -58,6 +58,12 @@ bool ownedByThisThread(HWND window) {
            process == GetCurrentProcessId();
 }
 
+// The target a window has: OLE keeps it, with a reference of its own, in this property.
+ComPtr<IDropTarget> registeredDropTarget(HWND window) {
+    auto* target = static_cast<IDropTarget*>(GetPropW(window, L"OleDropTargetInterface"));
+    return target != nullptr ? ComPtr<IDropTarget>::share(target) : ComPtr<IDropTarget>{};
+}
+
 void reportNoTakeover(const char* why) {
     static bool reported = false;
     if (!reported) {
@@ -146,24 +152,44 @@ bool takeOverDrops(HWND root, IDropTarget* target) {
         reportNoTakeover("a window of the engine belongs to another thread or process");
         return false;
     }
-    std::vector<HWND> taken;
+    // Each window taken in this call, with the target it had (none when it had none) and
+    // whether ours is on it yet.
+    struct Taken {
+        HWND window;
+        ComPtr<IDropTarget> had;
+        bool ours;
+    };
+    std::vector<Taken> taken;
+    bool failed = false;
     for (HWND window : windows) {
+        ComPtr<IDropTarget> had = registeredDropTarget(window);
+        if (had.get() == target) {
+            continue; // taken by an earlier call
+        }
         const HRESULT revoked = RevokeDragDrop(window);
         if (FAILED(revoked) && revoked != DRAGDROP_E_NOTREGISTERED) {
+            failed = true;
             break;
         }
+        taken.push_back(
+            {window, SUCCEEDED(revoked) ? std::move(had) : ComPtr<IDropTarget>{}, false});
         if (FAILED(RegisterDragDrop(window, target))) {
+            failed = true;
             break;
         }
-        taken.push_back(window);
+        taken.back().ours = true;
     }
-    if (taken.size() == windows.size()) {
+    if (!failed) {
         return true;
     }
-    // Never half a takeover: ours go again. The windows already taken lost the engine's
-    // targets, which the system does not hand back.
-    for (HWND window : taken) {
-        RevokeDragDrop(window);
+    // Never half a takeover: every window taken here gets back what it had.
+    for (auto step = taken.rbegin(); step != taken.rend(); ++step) {
+        if (step->ours) {
+            RevokeDragDrop(step->window);
+        }
+        if (step->had) {
+            RegisterDragDrop(step->window, step->had.get());
+        }
     }
     reportNoTakeover("a window refused the host's drop target");
     return false;

@@ -51,8 +51,9 @@ class FileDropTarget final : public IDropTarget {
 #pragma GCC diagnostic pop
 
 // Puts `target` in place of the drop targets of `root` and of every window below it, which
-// include the engine's own; all or none. False, said once on standard error, when they
-// stay as they were.
+// include the engine's own; windows that have it already are left as they are. All or none:
+// when a window refuses, every window taken in this call gets back the target it had. False,
+// said once on standard error, when they stay as they were.
 bool takeOverDrops(HWND root, IDropTarget* target);
 // Takes the drop targets off `root` and the windows below it.
 void releaseDrops(HWND root);

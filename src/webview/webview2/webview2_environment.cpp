@@ -14,6 +14,7 @@
 #include "webview/webview2/callback_handler.h"
 #include "webview/webview2/environment_options.h"
 #include "webview/webview2/message_wait.h"
+#include "webview/webview2/user_language.h"
 #include "webview/webview2/webview2_loader.h"
 
 namespace vimlo {
@@ -21,15 +22,6 @@ namespace {
 
 // The runtime version the host is built against.
 constexpr const wchar_t* targetBrowserVersion = L"145.0.3800.47";
-
-std::wstring userInterfaceLanguage() {
-    wchar_t name[32] = {};
-    const LCID language = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
-    if (LCIDToLocaleName(language, name, 32, LOCALE_ALLOW_NEUTRAL_NAMES) == 0) {
-        return {};
-    }
-    return name;
-}
 
 } // namespace
 

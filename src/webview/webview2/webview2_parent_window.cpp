@@ -17,7 +17,9 @@ Result<void> Webview2ParentWindow::create(HWND parent) {
     }
     RECT client{};
     GetClientRect(parent, &client);
-    const HWND made = CreateWindowExW(0, className, L"", WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0,
+    // Clipped by its siblings: the bar of a stuck page lies over it.
+    const HWND made = CreateWindowExW(0, className, L"",
+                                      WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE, 0,
                                       0, client.right - client.left, client.bottom - client.top,
                                       parent, nullptr, GetModuleHandleW(nullptr), this);
     if (made == nullptr) {

@@ -6,12 +6,15 @@
 
 #include "content/foreign_origin_form.h"
 #include "content/scheme_routing.h"
+#include "conveniences/shortcuts.h"
 #include "platform/fail_fast.h"
 #include "platform/win32/wide_text.h"
 #include "webview/webview2/callback_handler.h"
 #include "webview/webview2/engine_settings.h"
 #include "webview/webview2/file_drop_target.h"
 #include "webview/webview2/message_wait.h"
+#include "webview/webview2/user_language.h"
+#include "webview/webview2/web_error_status.h"
 #include "webview/webview2/web_resource_exchange.h"
 #include "webview/webview2/webview2_environment.h"
 
@@ -37,6 +40,41 @@ bool cancelForeignOriginForm(ICoreWebView2NavigationStartingEventArgs* args,
     const HRESULT result = args->get_Uri(&uri);
     return isForeignFormOfHostOrigin(takeEngineText(result, uri), origin) &&
            SUCCEEDED(args->put_Cancel(TRUE));
+}
+
+// The key as the program's conveniences name it, with the modifiers held down now.
+KeyPress keyPressOf(UINT virtualKey) {
+    ShortcutKey key = ShortcutKey::Other;
+    switch (virtualKey) {
+    case 'F':
+        key = ShortcutKey::F;
+        break;
+    case 'G':
+        key = ShortcutKey::G;
+        break;
+    case 'P':
+        key = ShortcutKey::P;
+        break;
+    case 'R':
+        key = ShortcutKey::R;
+        break;
+    case VK_F3:
+        key = ShortcutKey::F3;
+        break;
+    case VK_F5:
+        key = ShortcutKey::F5;
+        break;
+    case VK_LEFT:
+        key = ShortcutKey::Left;
+        break;
+    case VK_RIGHT:
+        key = ShortcutKey::Right;
+        break;
+    default:
+        break;
+    }
+    const auto down = [](int held) { return (GetKeyState(held) & 0x8000) != 0; };
+    return {key, down(VK_CONTROL), down(VK_SHIFT), down(VK_MENU), down(VK_LWIN) || down(VK_RWIN)};
 }
 
 [[noreturn]] void failEngine(const std::string& why) {
@@ -67,7 +105,26 @@ void EngineRequest::finish(const HttpResponse& response) const {
 Webview2Webview::Webview2Webview(std::unique_ptr<PageHost> host, MainThread& mainThread,
                                  ICoreWebView2Environment* environment, Webview2Callbacks callbacks)
     : host_(std::move(host)), mainThread_(mainThread), callbacks_(std::move(callbacks)),
-      environment_(ComPtr<ICoreWebView2Environment>::share(environment)) {}
+      environment_(ComPtr<ICoreWebView2Environment>::share(environment)),
+      stuckBar_(
+          userUiLanguage(),
+          [this] {
+              unresponsive_.userWaits(std::chrono::steady_clock::now());
+              showWhetherStuck();
+          },
+          // Not inside the button's own message: the reload may wait for the engine.
+          [this] {
+              mainThread_.post([self = self_] {
+                  if (*self != nullptr) {
+                      (*self)->reload();
+                  }
+              });
+          }),
+      unreachable_(userUiLanguage(), {[this](const std::string& html) {
+                                          return webview_ && SUCCEEDED(webview_->NavigateToString(
+                                                                 widen(html).c_str()));
+                                      },
+                                      [this](const char* script) { evaluateScript(script); }}) {}
 
 Webview2Webview::~Webview2Webview() {
     *self_ = nullptr;
@@ -370,6 +427,10 @@ Result<void> Webview2Webview::addDocumentScript(const std::string& script) {
 
 Result<void> Webview2Webview::navigate(const std::string& address) {
     address_ = address;
+    return show(address);
+}
+
+Result<void> Webview2Webview::show(const std::string& address) {
     if (!alive_ || !webview_) {
         return Failure{"the web view is gone"};
     }
@@ -472,6 +533,7 @@ void Webview2Webview::fitToWindow() {
     if (alive_ && controller_) {
         controller_->put_Bounds(client);
     }
+    stuckBar_.fitToParent();
 }
 
 void Webview2Webview::takeFocus() {
@@ -545,6 +607,7 @@ void Webview2Webview::onNewWindow(ICoreWebView2*, ICoreWebView2NewWindowRequeste
 void Webview2Webview::onCloseRequested(ICoreWebView2*, IUnknown*) {
     // A page closing its window closes only the web view; the window stays, empty.
     alive_ = false;
+    pageAnswers();
     if (closeQuestion_.pageGone() == CloseQuestion::Step::Close) {
         closeWindowSoon(); // it was asked to close: the window goes as asked
     }
@@ -569,6 +632,9 @@ void Webview2Webview::onNavigationStarting(ICoreWebView2*,
     UINT64 id = 0;
     if (!cancelForeignOriginForm(args, host_->origin()) && SUCCEEDED(args->get_NavigationId(&id))) {
         navigations_.started(id);
+        LPWSTR uri = nullptr;
+        const HRESULT read = args->get_Uri(&uri);
+        unreachable_.navigationStarting(id, takeEngineText(read, uri));
         host_->navigationStarted();
     }
 }
@@ -581,9 +647,11 @@ void Webview2Webview::onFrameNavigationStarting(ICoreWebView2*,
 void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* args) {
     if (UINT64 id = 0; args != nullptr && SUCCEEDED(args->get_NavigationId(&id))) {
         navigations_.committed(id);
+        unreachable_.documentCommitted(id);
     }
     ++documents_;
     closeQuestion_.pageMovedOn();
+    pageAnswers(); // a new document: its process answers
     LPWSTR source = nullptr;
     const HRESULT read = webview_->get_Source(&source);
     host_->documentCommitted(takeEngineText(read, source));
@@ -594,6 +662,7 @@ void Webview2Webview::onNavigationCompleted(ICoreWebView2*,
     // A navigation that ended without a new document (failed, a download) leaves the page.
     if (UINT64 id = 0; args != nullptr && SUCCEEDED(args->get_NavigationId(&id))) {
         navigations_.ended(id);
+        navigationEnded(id, args);
     }
     // The engine may have made new child windows for the page: they get our drop target too.
     if (dropTarget_ && alive_) {
@@ -601,6 +670,28 @@ void Webview2Webview::onNavigationCompleted(ICoreWebView2*,
             dropTarget_ = {};
         }
     }
+}
+
+// A navigation that got no HTTP answer brings the host's own page (UnreachableService).
+void Webview2Webview::navigationEnded(UINT64 id, ICoreWebView2NavigationCompletedEventArgs* args) {
+    BOOL success = TRUE;
+    COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
+    if (FAILED(args->get_IsSuccess(&success)) || success ||
+        FAILED(args->get_WebErrorStatus(&status))) {
+        unreachable_.navigationEnded(id);
+        return;
+    }
+    bool answered = false;
+    if (const auto withStatus = ComPtr<ICoreWebView2NavigationCompletedEventArgs>::share(args)
+                                    .query<ICoreWebView2NavigationCompletedEventArgs2>(
+                                        IID_ICoreWebView2NavigationCompletedEventArgs2)) {
+        int code = 0;
+        answered = SUCCEEDED(withStatus->get_HttpStatusCode(&code)) && code > 0;
+    } else {
+        // An older runtime does not say: a download ends as an aborted connection too.
+        answered = status == COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED;
+    }
+    unreachable_.navigationFailed(id, navigationFailureOf(status), answered, navigations_.any());
 }
 
 void Webview2Webview::onFullscreenChanged(ICoreWebView2*, IUnknown*) {
@@ -638,6 +729,25 @@ void Webview2Webview::onAcceleratorKey(ICoreWebView2Controller*,
         kind != COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN) {
         return;
     }
+    const Convenience convenience = convenienceFor(keyPressOf(virtualKey));
+    const bool reloads =
+        convenience == Convenience::Reload || convenience == Convenience::ReloadBypassingCache;
+    // A reload of the host's unreachable page is a reload of the address that failed.
+    if (const auto failed = unreachable_.shownFor(); reloads && failed) {
+        event->put_Handled(TRUE);
+        webview_->Navigate(widen(*failed).c_str());
+        return;
+    }
+    // A stuck page would never act on a reload key: the program reloads it itself.
+    if (reloads && unresponsive_.stuck()) {
+        event->put_Handled(TRUE);
+        mainThread_.post([self = self_] {
+            if (*self != nullptr) {
+                (*self)->reload();
+            }
+        });
+        return;
+    }
     MSG key{};
     key.hwnd = GetAncestor(hostWindow_.handle(), GA_ROOT);
     key.message = kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN ? WM_KEYDOWN : WM_SYSKEYDOWN;
@@ -654,6 +764,11 @@ namespace vimlo {
 
 void Webview2Webview::onProcessFailed(ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* event) {
     COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+    if (event != nullptr && SUCCEEDED(event->get_ProcessFailedKind(&kind)) &&
+        kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE) {
+        pageStuck();
+        return;
+    }
     if (event == nullptr || FAILED(event->get_ProcessFailedKind(&kind)) ||
         (kind != COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED &&
          kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)) {
@@ -676,6 +791,7 @@ void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
     if (!alive_ || rebuilding_) {
         return;
     }
+    pageAnswers(); // the process that was stuck, if any, is gone
     const bool render = kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
     const ProcessExits::Recovery recovery =
         processExits_.ended(render ? ProcessExits::Process::Render : ProcessExits::Process::Browser,
@@ -696,10 +812,26 @@ void Webview2Webview::recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
 // the address the host sent it to. A close or quit while it waits for the engine ends it
 // there: the window closes as asked, the process ends as asked.
 void Webview2Webview::remake() {
+    forgetEngine();
+    rebuilding_ = true;
+    const Result<void> rebuilt = rebuild();
+    rebuilding_ = false;
+    if (closedDuringRebuild_) {
+        closeWindowSoon();
+        return;
+    }
+    if (!rebuilt && !quitRequested()) {
+        failEngine("the web view's browser process ended and " + rebuilt.error());
+    }
+}
+
+void Webview2Webview::forgetEngine() {
     navigations_.clear();
+    unreachable_.engineGone();
     documents_ = 0;
     closeQuestion_.pageMovedOn();
     presented_ = false;
+    answerAwaited_ = false;
     host_->navigationStarted();
     // Handlers of the engine that went find nothing to call.
     *self_ = nullptr;
@@ -711,16 +843,6 @@ void Webview2Webview::remake() {
     webview_ = {};
     controller_ = {};
     hostWindow_.destroy();
-    rebuilding_ = true;
-    const Result<void> rebuilt = rebuild();
-    rebuilding_ = false;
-    if (closedDuringRebuild_) {
-        closeWindowSoon();
-        return;
-    }
-    if (!rebuilt && !quitRequested()) {
-        failEngine("the web view's browser process ended and " + rebuilt.error());
-    }
 }
 
 Result<void> Webview2Webview::rebuild() {
@@ -867,6 +989,101 @@ void Webview2Webview::closeWindowSoon() {
             (*self)->callbacks_.closeWindow();
         }
     });
+}
+
+} // namespace vimlo
+
+namespace vimlo {
+
+// The engine reports a stuck render process again while it stays stuck; a script sent to
+// it completes once it answers again (or with its next document).
+void Webview2Webview::pageStuck() {
+    if (!alive_ || !webview_) {
+        return;
+    }
+    unresponsive_.unresponsive(std::chrono::steady_clock::now());
+    showWhetherStuck();
+    if (answerAwaited_) {
+        return;
+    }
+    const ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> answered =
+        CallbackHandler<ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>::make(
+            IID_ICoreWebView2ExecuteScriptCompletedHandler, [self = self_](HRESULT, LPCWSTR) {
+                if (*self != nullptr) {
+                    (*self)->pageAnswers();
+                }
+                return S_OK;
+            });
+    answerAwaited_ = SUCCEEDED(webview_->ExecuteScript(L"0", answered.get()));
+}
+
+void Webview2Webview::pageAnswers() {
+    answerAwaited_ = false;
+    unresponsive_.responsive();
+    showWhetherStuck();
+}
+
+void Webview2Webview::showWhetherStuck() {
+    const auto now = std::chrono::steady_clock::now();
+    if (unresponsive_.barShown(now) && alive_) {
+        if (const Result<void> shown = stuckBar_.show(parent_); !shown) {
+            std::fprintf(stderr,
+                         "web view: the bar of a page that does not respond could not "
+                         "be shown: %s\n",
+                         shown.error().c_str());
+        }
+    } else {
+        stuckBar_.hide();
+    }
+    const unsigned look = ++stuckLooks_;
+    if (const auto next = unresponsive_.nextChange(now)) {
+        // Without a timer the bar shows at the engine's next report instead.
+        (void)runAfter(std::chrono::ceil<std::chrono::milliseconds>(*next - now),
+                       [self = self_, look] {
+                           if (*self != nullptr && (*self)->stuckLooks_ == look) {
+                               (*self)->showWhetherStuck();
+                           }
+                       });
+    }
+}
+
+void Webview2Webview::reload() {
+    if (!alive_ || !webview_ || rebuilding_) {
+        return;
+    }
+    if (unresponsive_.stuck()) {
+        restartStuckPage();
+    } else {
+        webview_->Reload();
+    }
+}
+
+// The engine ends a render process with the last web view that uses it, and a stuck one
+// would never start the reload itself: the web view goes, and the same window gets a new
+// one from the same environment, at the stuck page's address.
+void Webview2Webview::restartStuckPage() {
+    LPWSTR source = nullptr;
+    const HRESULT read = webview_->get_Source(&source);
+    std::string address = takeEngineText(read, source);
+    if (FAILED(read) || address.empty()) {
+        address = address_;
+    }
+    pageAnswers();
+    controller_->Close();
+    forgetEngine();
+    rebuilding_ = true;
+    Result<void> made = make(parent_, settings_, theme_);
+    if (made) {
+        made = show(address);
+    }
+    rebuilding_ = false;
+    if (closedDuringRebuild_) {
+        closeWindowSoon();
+        return;
+    }
+    if (!made && !quitRequested()) {
+        failEngine("the page that did not respond could not be loaded again: " + made.error());
+    }
 }
 
 } // namespace vimlo

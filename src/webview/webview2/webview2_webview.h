@@ -12,6 +12,7 @@
 #include "base/result.h"
 #include "config/window_settings.h"
 #include "conveniences/process_exits.h"
+#include "conveniences/unresponsive_page.h"
 #include "http/http_message.h"
 #include "platform/win32/com_ptr.h"
 #include "ports/main_thread.h"
@@ -20,6 +21,8 @@
 #include "shell/close_question.h"
 #include "shell/navigations_under_way.h"
 #include "shell/page_host.h"
+#include "webview/webview2/unreachable_service.h"
+#include "webview/webview2/unresponsive_bar.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_environment.h"
 #include "webview/webview2/webview2_parent_window.h"
@@ -105,6 +108,17 @@ class Webview2Webview final : public Webview {
     // After an engine process exit: the page again, or the whole engine again.
     void recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
     void remake();
+    // Lets the engine objects of this web view go; their late callbacks find nothing.
+    void forgetEngine();
+    // Sends the engine to `address` and, the first time, puts the web view on screen.
+    Result<void> show(const std::string& address);
+    // The page's render process stopped answering (the engine says so), or answers again.
+    void pageStuck();
+    void pageAnswers();
+    void showWhetherStuck();
+    // Reload, from the bar or a key: a stuck page's process is ended first.
+    void reload();
+    void restartStuckPage();
     Result<void> rebuild();
     // Runs the message loop until `done` holds; false when the loop was asked to quit or a
     // close during a rebuild ended the wait.
@@ -136,6 +150,7 @@ class Webview2Webview final : public Webview {
     void onFrameNavigationStarting(ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*);
     void onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*);
     void onNavigationCompleted(ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*);
+    void navigationEnded(UINT64 id, ICoreWebView2NavigationCompletedEventArgs* args);
     void onFullscreenChanged(ICoreWebView2*, IUnknown*);
     void onGotFocus(ICoreWebView2Controller*, IUnknown*);
     void onLostFocus(ICoreWebView2Controller*, IUnknown*);
@@ -158,6 +173,13 @@ class Webview2Webview final : public Webview {
     std::string address_;
     bool presented_ = false;
     ProcessExits processExits_;
+    UnresponsivePage unresponsive_;
+    UnresponsiveBar stuckBar_;
+    UnreachableService unreachable_;
+    // Each showWhetherStuck plans one later look; a newer plan makes the older one void.
+    unsigned stuckLooks_ = 0;
+    // A script sent to a stuck page: its completion says the page answers again.
+    bool answerAwaited_ = false;
     // A rebuild waits for the engine in nested loops, where the user may close the window:
     // the close ends the waits, and the window goes once the rebuild has unwound.
     bool rebuilding_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "drop_target.h"
 #include "event_args.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr wchar_t viewClass[] = L"vimlo-stand-in-view";
 Controller* current = nullptr;
+// Every controller alive, oldest first: a browser-process exit takes them all.
+std::vector<Controller*> controllers;
 
 std::string className(HWND window) {
     wchar_t name[256] = {};
@@ -56,10 +59,17 @@ Controller* currentController() {
     return current;
 }
 
+void Controller::closeAllWithBrowser() {
+    for (Controller* controller : std::vector(controllers)) {
+        controller->closeWithBrowser();
+    }
+}
+
 Controller::Controller(HWND parent, WebView* webview)
     : ComObject("Controller", vtable(), offeredVersions("controller", controllerChain)),
       parent_(parent), webview_(webview) {
     webview_->addRef();
+    controllers.push_back(this);
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = viewProcedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -78,6 +88,7 @@ Controller::~Controller() {
     if (current == this) {
         current = nullptr;
     }
+    std::erase(controllers, this);
     if (view_ != nullptr) {
         SetWindowLongPtrW(view_, GWLP_USERDATA, 0);
         DropTarget::withdrawFrom(view_);

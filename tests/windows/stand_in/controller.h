@@ -22,6 +22,8 @@ class Controller final : public ComObject {
     void raiseFocus(bool gained);
     // The browser process ended: the controller closes without the host asking.
     void closeWithBrowser();
+    // The browser process ended: every controller closes with it.
+    static void closeAllWithBrowser();
     // A key event of `kind` (0 down, 1 up, 2 system down, 3 system up) with the modifier
     // keys in `held` down for the while; logs whether the host handled it.
     void raiseAcceleratorKey(int kind, UINT virtualKey, const std::vector<UINT>& held);

@@ -1,6 +1,9 @@
 #include "environment.h"
 
+#include <vector>
+
 #include "controller.h"
+#include "event_args.h"
 #include "held_completions.h"
 #include "settings.h"
 #include "ui_thread.h"
@@ -12,14 +15,30 @@ namespace {
 
 // Counts the browser processes: an environment works only with the one it started.
 int browserProcesses = 0;
+// Every environment alive: each hears its browser process's exit.
+std::vector<Environment*> environments;
 
 } // namespace
 
 Environment::Environment(std::string userDataFolder)
     : ComObject("Environment", vtable(), offeredVersions("environment", environmentChain)),
-      userDataFolder_(std::move(userDataFolder)), browserProcess_(browserProcesses) {}
+      userDataFolder_(std::move(userDataFolder)), browserProcess_(browserProcesses) {
+    environments.push_back(this);
+}
+
+Environment::~Environment() {
+    std::erase(environments, this);
+}
 
 void Environment::browserProcessEnded() {
+    for (Environment* environment : std::vector(environments)) {
+        if (environment->browserProcess_ == browserProcesses) {
+            record("BrowserProcessExited raised");
+            auto* args = new BrowserProcessExitedArgs();
+            environment->browserProcessExited_.raise(environment->face(), args->face());
+            args->release();
+        }
+    }
     ++browserProcesses;
 }
 

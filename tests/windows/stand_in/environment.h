@@ -13,8 +13,10 @@ class Environment final : public ComObject {
   public:
     static constexpr const char* interfaceName = "ICoreWebView2Environment";
     explicit Environment(std::string userDataFolder);
+    ~Environment() override;
 
-    // The browser process of every environment made so far ended: they make no controller.
+    // The browser process of every environment made so far ended: each that is alive hears
+    // BrowserProcessExited, and they make no controller.
     static void browserProcessEnded();
 
   private:

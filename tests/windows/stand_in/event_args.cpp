@@ -114,9 +114,30 @@ const Slot* ProcessFailedArgs::vtable() {
     return table.slots();
 }
 
-NavigationCompletedArgs::NavigationCompletedArgs(UINT64 navigationId, bool success, int status)
+BrowserProcessExitedArgs::BrowserProcessExitedArgs()
+    : ComObject("BrowserProcessExitedArgs", vtable(), {}) {}
+
+HRESULT STDMETHODCALLTYPE BrowserProcessExitedArgs::getExitKind(void*, int* kind) {
+    constexpr int failed = 1;
+    *kind = failed;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserProcessExitedArgs::getProcessId(void*, UINT32* id) {
+    *id = 0;
+    return S_OK;
+}
+
+const Slot* BrowserProcessExitedArgs::vtable() {
+    static const auto table =
+        Vtable<BrowserProcessExitedArgs, 5>().set(3, &getExitKind).set(4, &getProcessId);
+    return table.slots();
+}
+
+NavigationCompletedArgs::NavigationCompletedArgs(UINT64 navigationId, bool success, int status,
+                                                 int httpStatus)
     : ComObject("NavigationCompletedArgs", vtable(), navigationCompletedArgsChain),
-      navigationId_(navigationId), success_(success), status_(status) {}
+      navigationId_(navigationId), success_(success), status_(status), httpStatus_(httpStatus) {}
 
 HRESULT STDMETHODCALLTYPE NavigationCompletedArgs::getIsSuccess(void* face, BOOL* value) {
     *value = self<NavigationCompletedArgs>(face)->success_ ? TRUE : FALSE;
@@ -133,11 +154,17 @@ HRESULT STDMETHODCALLTYPE NavigationCompletedArgs::getNavigationId(void* face, U
     return S_OK;
 }
 
+HRESULT STDMETHODCALLTYPE NavigationCompletedArgs::getHttpStatusCode(void* face, int* status) {
+    *status = self<NavigationCompletedArgs>(face)->httpStatus_;
+    return S_OK;
+}
+
 const Slot* NavigationCompletedArgs::vtable() {
-    static const auto table = Vtable<NavigationCompletedArgs, 6>()
+    static const auto table = Vtable<NavigationCompletedArgs, 7>()
                                   .set(3, &getIsSuccess)
                                   .set(4, &getWebErrorStatus)
-                                  .set(5, &getNavigationId);
+                                  .set(5, &getNavigationId)
+                                  .set(6, &getHttpStatusCode);
     return table.slots();
 }
 

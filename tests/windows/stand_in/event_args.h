@@ -62,20 +62,35 @@ class ProcessFailedArgs final : public ComObject {
     int kind_;
 };
 
+// The browser process's exit as the environment reports it: it failed, with no id left.
+class BrowserProcessExitedArgs final : public ComObject {
+  public:
+    static constexpr const char* interfaceName = "ICoreWebView2BrowserProcessExitedEventArgs";
+    BrowserProcessExitedArgs();
+
+  private:
+    static HRESULT STDMETHODCALLTYPE getExitKind(void* face, int* kind);
+    static HRESULT STDMETHODCALLTYPE getProcessId(void* face, UINT32* id);
+    static const Slot* vtable();
+};
+
 class NavigationCompletedArgs final : public ComObject {
   public:
     static constexpr const char* interfaceName = "ICoreWebView2NavigationCompletedEventArgs";
-    NavigationCompletedArgs(UINT64 navigationId, bool success, int status);
+    // `httpStatus`: the status of the HTTP answer the navigation got, 0 for none.
+    NavigationCompletedArgs(UINT64 navigationId, bool success, int status, int httpStatus);
 
   private:
     static HRESULT STDMETHODCALLTYPE getIsSuccess(void* face, BOOL* value);
     static HRESULT STDMETHODCALLTYPE getWebErrorStatus(void* face, int* status);
     static HRESULT STDMETHODCALLTYPE getNavigationId(void* face, UINT64* id);
+    static HRESULT STDMETHODCALLTYPE getHttpStatusCode(void* face, int* status);
     static const Slot* vtable();
 
     UINT64 navigationId_;
     bool success_;
     int status_;
+    int httpStatus_;
 };
 
 // A text a page posted through the message channel, from the frame at `source`.

@@ -148,9 +148,11 @@ inline constexpr InterfaceChain<1> navigationStartingArgsChain{{
      "ICoreWebView2NavigationStartingEventArgs"},
 }};
 
-inline constexpr InterfaceChain<1> navigationCompletedArgsChain{{
+inline constexpr InterfaceChain<2> navigationCompletedArgsChain{{
     {interfaceId("30d68b7d-20d9-4752-a9ca-ec8448fbb5c1"),
      "ICoreWebView2NavigationCompletedEventArgs"},
+    {interfaceId("fdf8b738-ee1e-4db2-a329-8d7d7b74d792"),
+     "ICoreWebView2NavigationCompletedEventArgs2"},
 }};
 
 inline constexpr InterfaceChain<1> contentLoadingArgsChain{{

@@ -261,17 +261,17 @@ void play(const std::wstring& path, const std::string& step) {
     } else if (command == "process-failed") {
         runOnUi([&] {
             WebView* webview = currentWebView();
-            if (arguments != "render" && arguments != "browser") {
-                record("scenario: a process-failed step names render or browser");
+            if (arguments != "render" && arguments != "unresponsive" && arguments != "browser") {
+                record("scenario: a process-failed step names render, unresponsive or browser");
             } else if (webview != nullptr && arguments == "render") {
                 webview->raiseProcessFailed(1);
+            } else if (webview != nullptr && arguments == "unresponsive") {
+                webview->raiseProcessFailed(2);
             } else if (webview != nullptr) {
-                // The browser process takes every controller and environment with it.
-                webview->raiseProcessFailed(0);
+                // The browser process takes every web view, controller and environment with it.
+                WebView::raiseBrowserProcessFailed();
                 Environment::browserProcessEnded();
-                if (Controller* controller = currentController()) {
-                    controller->closeWithBrowser();
-                }
+                Controller::closeAllWithBrowser();
             }
         });
     } else if (command == "hold") {
@@ -315,6 +315,14 @@ void play(const std::wstring& path, const std::string& step) {
                 webview->answerLeaveQuestion(arguments == "leave");
             } else {
                 record("scenario: an answer step says leave or stay");
+            }
+        });
+    } else if (command == "service") {
+        runOnUi([&] {
+            if (arguments == "up" || arguments == "down") {
+                setServiceAnswers(arguments == "up");
+            } else {
+                record("scenario: a service step says up or down");
             }
         });
     } else if (command == "title") {

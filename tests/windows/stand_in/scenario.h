@@ -23,6 +23,12 @@ namespace vimlo::stand_in {
 //   answer leave|stay              the user answers the engine's open "leave page?" question
 //   stuck                          the document shown stops answering: its scripts never
 //                                  complete
+//   process-failed render|unresponsive|browser
+//                                  the page's render process ends, or stops answering (the
+//                                  engine's report; pair it with stuck); or the browser
+//                                  process ends, reported to every web view and environment
+//   service up|down                the service answers the probes of the host's unreachable
+//                                  page (at first it does not)
 //   title TEXT                     the document's title changes
 //   fullscreen on|off              an element enters or leaves full screen
 //   focus gained|lost              the view gains or loses the keyboard focus

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "event_args.h"
 #include "held_completions.h"
@@ -14,6 +15,41 @@ namespace vimlo::stand_in {
 namespace {
 
 WebView* current = nullptr;
+// Every web view alive: the browser process's exit is reported to each.
+std::vector<WebView*> webviews;
+int webviewsMade = 0;
+// Whether the service answers a probe of the host's unreachable page.
+bool serviceAnswers = false;
+// Where the engine puts a document it was given as a string.
+constexpr const char* stringPageAddress = "about:blank";
+
+// The value of the first attribute `name` in `html`, its character references undone.
+std::string attribute(const std::string& html, const std::string& name) {
+    const std::size_t start = html.find(name + "=\"");
+    if (start == std::string::npos) {
+        return {};
+    }
+    const std::size_t from = start + name.size() + 2;
+    const std::string raw = html.substr(from, html.find('"', from) - from);
+    constexpr std::pair<std::string_view, char> references[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string value;
+    for (std::size_t at = 0; at < raw.size();) {
+        bool replaced = false;
+        for (const auto& [reference, character] : references) {
+            if (raw.compare(at, reference.size(), reference) == 0) {
+                value += character;
+                at += reference.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            value += raw[at++];
+        }
+    }
+    return value;
+}
 
 // The events the host may register for, by the slot of their add_ method.
 constexpr std::pair<std::size_t, const char*> eventSlots[] = {
@@ -89,27 +125,37 @@ WebView* currentWebView() {
     return current;
 }
 
+void setServiceAnswers(bool answers) {
+    serviceAnswers = answers;
+}
+
 WebView::WebView(ComObject* environment, std::string profilePath, bool inPrivate)
     : ComObject("WebView", vtable(), offeredVersions("webview", webviewChain)),
       environment_(environment), settings_(new Settings()),
-      profile_(new Profile(std::move(profilePath), inPrivate)) {
+      profile_(new Profile(std::move(profilePath), inPrivate)), id_(++webviewsMade) {
     environment_->addRef();
     for (const auto& [slot, name] : eventSlots) {
         events_.emplace(slot, EventList(name));
     }
     current = this;
+    webviews.push_back(this);
 }
 
 WebView::~WebView() {
     if (current == this) {
         current = nullptr;
     }
+    std::erase(webviews, this);
     settings_->release();
     profile_->release();
     environment_->release();
 }
 
 void WebView::close() {
+    if (stuck_ && !closed_) {
+        record("the stuck render process of document " + std::to_string(document_) +
+               " ended with its web view");
+    }
     closed_ = true;
     for (auto& [slot, list] : events_) {
         list.clear();
@@ -194,6 +240,7 @@ void WebView::commitNavigation() {
     underWay_.pop_back();
     std::vector<std::pair<UINT64, std::string>> superseded = std::exchange(underWay_, {});
     source_ = uri;
+    html_ = uri == stringPageAddress ? std::exchange(nextHtml_, {}) : std::string();
     ++document_;
     beforeUnloadAsks_ = false;
     interacted_ = false;
@@ -204,7 +251,7 @@ void WebView::commitNavigation() {
     for (const auto& [script, completion] : std::exchange(heldScripts_, {})) {
         runScript(script, completion);
     }
-    const Owned<NavigationCompletedArgs> completed{new NavigationCompletedArgs(id, true, 0)};
+    const Owned<NavigationCompletedArgs> completed{new NavigationCompletedArgs(id, true, 0, 200)};
     event(navigationCompleted).raise(face(), completed.face());
     record("navigation " + std::to_string(id) + " to " + source_ + " completed");
     underWay_ = std::move(superseded);
@@ -221,7 +268,8 @@ void WebView::endNavigation(bool oldest, int status, const std::string& why) {
     const auto at = oldest ? underWay_.begin() : underWay_.end() - 1;
     const auto [id, uri] = *at;
     underWay_.erase(at);
-    const Owned<NavigationCompletedArgs> ended{new NavigationCompletedArgs(id, false, status)};
+    const Owned<NavigationCompletedArgs> ended{
+        new NavigationCompletedArgs(id, false, status, why == "download" ? 200 : 0)};
     event(navigationCompleted).raise(face(), ended.face());
     record("navigation " + std::to_string(id) + " to " + uri + " ended without a document (" + why +
            ", status " + std::to_string(status) + ")");
@@ -246,11 +294,29 @@ void WebView::runScript(const std::string& script, const HostObject& completion)
     }
     record("script ran in document " + std::to_string(document_) + ": " + escaped(script));
     completion.call(3, S_OK, L"null");
+    if (script == "retryWhenAnswered(false)" && !html_.empty()) {
+        probeFromHostPage();
+    }
+}
+
+void WebView::raiseBrowserProcessFailed() {
+    record("browser process ended");
+    for (WebView* webview : std::vector(webviews)) {
+        if (!webview->closed_) {
+            webview->raiseProcessFailed(0);
+        }
+    }
 }
 
 void WebView::raiseProcessFailed(int kind) {
-    record(kind == 0 ? "browser process ended" : "render process ended: the error page shows");
-    if (kind != 0) {
+    if (kind == 2) {
+        record("render process of document " + std::to_string(document_) + " unresponsive");
+    } else if (kind == 1) {
+        record("render process ended: the error page shows");
+    } else {
+        record("ProcessFailed(browser) raised to web view " + std::to_string(id_));
+    }
+    if (kind == 1) {
         underWay_.clear();
         ++document_;
         // The error page: no handler, no question, and the gone page's scripts never run.
@@ -406,9 +472,41 @@ HRESULT STDMETHODCALLTYPE WebView::navigate(void* face, LPCWSTR uri) {
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE WebView::navigateToString(void*, LPCWSTR html) {
+// The page given as a string loads from the message loop, as a navigation of its own.
+HRESULT STDMETHODCALLTYPE WebView::navigateToString(void* face, LPCWSTR html) {
+    WebView* webview = self<WebView>(face);
+    if (const HRESULT refused = webview->refuseWhenClosed("NavigateToString"); FAILED(refused)) {
+        return refused;
+    }
     record("NavigateToString " + shown(html));
+    webview->addRef();
+    postToUi([webview, text = utf8(html)] {
+        if (!webview->closed_) {
+            webview->nextHtml_ = text;
+            webview->leaveFor(stringPageAddress);
+        }
+        webview->release();
+    });
     return S_OK;
+}
+
+// What the host's unreachable page does when asked to retry: it probes the service and,
+// once the service answers, replaces itself with the address that failed.
+void WebView::probeFromHostPage() {
+    const std::string failed = attribute(html_, "data-failed");
+    const std::string probe = attribute(html_, "data-probe");
+    if (!serviceAnswers) {
+        record("the host's page probes " + probe + ": no answer");
+        return;
+    }
+    record("the host's page probes " + probe + ": the service answers; it loads " + failed);
+    addRef();
+    postToUi([this, failed] {
+        if (!closed_) {
+            raiseNavigation(failed);
+        }
+        release();
+    });
 }
 
 HRESULT STDMETHODCALLTYPE WebView::addScript(void* face, LPCWSTR script, void* handler) {

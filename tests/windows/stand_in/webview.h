@@ -46,9 +46,11 @@ class WebView final : public ComObject {
     // The oldest (or newest) navigation under way ends without a document: NavigationCompleted
     // with IsSuccess false and `status` (a COREWEBVIEW2_WEB_ERROR_STATUS).
     void endNavigation(bool oldest, int status, const std::string& why);
-    // 1: the page's render process ended (the engine shows its error page); 0: the browser
-    // process ended, and every controller with it.
+    // 1: the page's render process ended (the engine shows its error page); 2: it stopped
+    // answering (the page stays as it is); 0: the browser process ended.
     void raiseProcessFailed(int kind);
+    // The browser process ended: every open web view hears it.
+    static void raiseBrowserProcessFailed();
     void raiseFrameNavigation(const std::string& uri);
     void raiseRequest(const std::string& method, const std::string& uri, HeaderList headers,
                       std::string body, ContentMode contentMode, int context, RequestSource source);
@@ -106,6 +108,7 @@ class WebView final : public ComObject {
     // The host sends the web view to `uri`: the document's beforeunload first.
     void leaveFor(const std::string& uri);
     void runWaitingScripts();
+    void probeFromHostPage();
 
     struct Filter {
         std::string pattern;
@@ -121,6 +124,8 @@ class WebView final : public ComObject {
     int lastScriptId_ = 0;
     int lastRequestId_ = 0;
     UINT64 lastNavigationId_ = 0;
+    // Counts the web views made, for the log.
+    int id_;
     // The navigations started and not yet committed or ended, by id and address, oldest first.
     std::vector<std::pair<UINT64, std::string>> underWay_;
     int document_ = 0;
@@ -135,6 +140,9 @@ class WebView final : public ComObject {
     bool questionOpen_ = false;
     std::string questionFor_;
     std::string source_ = "about:blank";
+    // The document shown when it was given as a string, and the one given for the next.
+    std::string html_;
+    std::string nextHtml_;
     std::string title_;
     bool containsFullScreen_ = false;
     bool closed_ = false;
@@ -142,5 +150,8 @@ class WebView final : public ComObject {
 
 // The web view the scenario drives: the latest one made (UI thread only).
 WebView* currentWebView();
+
+// Whether the service answers the probes of the host's unreachable page (UI thread only).
+void setServiceAnswers(bool answers);
 
 } // namespace vimlo::stand_in
