@@ -65,15 +65,35 @@ def children_map():
     return children
 
 
-def tree_memory(root):
-    """Total RSS and PSS in bytes of `root` and all its descendants (the engine's web and
-    network processes and their sandbox included), how many processes that is, and the RSS
-    of `root` alone (the UI process, where the host's own work happens)."""
+def tree_pids(root):
+    """`root` and all its descendants."""
     children = children_map()
     pids, index = [root], 0
     while index < len(pids):
         pids.extend(children.get(pids[index], []))
         index += 1
+    return pids
+
+
+def tree_cpu_seconds(root):
+    """Processor time (user and system) spent so far by `root` and its descendants: the work
+    behind a figure, which a busy machine delays but does not make larger."""
+    ticks = 0
+    for pid in tree_pids(root):
+        try:
+            fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        # utime and stime, the 14th and 15th fields of the line.
+        ticks += int(fields[11]) + int(fields[12])
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
+def tree_memory(root):
+    """Total RSS and PSS in bytes of `root` and all its descendants (the engine's web and
+    network processes and their sandbox included), how many processes that is, and the RSS
+    of `root` alone (the UI process, where the host's own work happens)."""
+    pids = tree_pids(root)
     rss = pss = counted = root_rss = 0
     for pid in pids:
         try:
@@ -155,8 +175,10 @@ class Bench:
         child, started = self.start(program, session=session)
         try:
             probe = self.request_time("GET", "/v1/ping", mark)
+            cpu = tree_cpu_seconds(child.pid)
             time.sleep(SETTLE_SECONDS)
-            return {"startup": probe - started, "memory": tree_memory(child.pid)}
+            return {"startup": probe - started, "startup_cpu": cpu,
+                    "memory": tree_memory(child.pid)}
         finally:
             child.stop()
 
@@ -288,6 +310,9 @@ def summarise(raw, scheme, size, rounds, startup_only):
         row(f"start-up, spawn to the start page's probe{said}",
             values("host", "start" + suffix, seconds_to_ms("startup")),
             values("baseline", "start" + suffix, seconds_to_ms("startup")), "ms")
+        row(f"processor time of the process tree at the probe{said}",
+            values("host", "start" + suffix, seconds_to_ms("startup_cpu")),
+            values("baseline", "start" + suffix, seconds_to_ms("startup_cpu")), "ms")
         row(f"spawn to the application's request (hand-over){said}",
             values("host", "handover" + suffix, seconds_to_ms("handover")),
             values("baseline", "handover" + suffix, seconds_to_ms("handover")), "ms")
