@@ -133,15 +133,12 @@ void UnresponsiveBar::arm(bool armed) {
 
 LRESULT CALLBACK UnresponsiveBar::procedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) noexcept try {
-    if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<UnresponsiveBar*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    auto* self = windowOwner<UnresponsiveBar>(window, message, lParam);
+    if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    auto* self = reinterpret_cast<UnresponsiveBar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) {
+    if (message == WM_NCCREATE) {
+        self->window_ = window;
         return DefWindowProcW(window, message, wParam, lParam);
     }
     switch (message) {

@@ -48,17 +48,12 @@ void Webview2ParentWindow::destroy() {
 
 LRESULT CALLBACK Webview2ParentWindow::procedure(HWND window, UINT message, WPARAM wParam,
                                                  LPARAM lParam) noexcept try {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<Webview2ParentWindow*>(
-            reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    } else if (message == WM_NCDESTROY) {
-        if (auto* self =
-                reinterpret_cast<Webview2ParentWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+    if (auto* self = windowOwner<Webview2ParentWindow>(window, message, lParam)) {
+        if (message == WM_NCCREATE) {
+            self->window_ = window;
+        } else if (message == WM_NCDESTROY) {
             self->window_ = nullptr;
         }
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     }
     return DefWindowProcW(window, message, wParam, lParam);
 } catch (...) {

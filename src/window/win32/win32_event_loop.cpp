@@ -3,6 +3,7 @@
 #include "platform/fail_fast.h"
 #include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
+#include "platform/win32/window_class.h"
 
 namespace vimlo {
 namespace {
@@ -98,14 +99,9 @@ void Win32EventLoop::runQueuedTasks() {
 
 LRESULT CALLBACK Win32EventLoop::procedure(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) noexcept try {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
+    auto* self = windowOwner<Win32EventLoop>(window, message, lParam);
     if (message == runTasksMessage || message == WM_TIMER) {
-        if (auto* self =
-                reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+        if (self) {
             if (message == WM_TIMER) {
                 self->runTimedTask(wParam);
             } else {

@@ -133,18 +133,13 @@ double Win32Window::scaleFactor() const {
 
 LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam,
                                         LPARAM lParam) noexcept try {
-    if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = windowOwner<Win32Window>(window, message, lParam);
     if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (message == WM_NCCREATE) {
+        self->window_ = window;
+    } else if (message == WM_NCDESTROY) {
         self->window_ = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
     }
