@@ -1,4 +1,4 @@
-#include "webview/webkitgtk/download_bar.h"
+#include "host_ui/gtk/download_bar.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "conveniences/download_name.h"
+#include "host_ui/gtk/bar_buttons.h"
+#include "host_ui/gtk/text_direction.h"
 #include "platform/posix/gobject_ptr.h"
 #include "platform/posix/private_folder.h"
 #include "platform/posix/user_data_callback.h"
-#include "webview/webkitgtk/bar_buttons.h"
-#include "webview/webkitgtk/text_direction.h"
 
 namespace vimlo {
 namespace {

@@ -1,7 +1,7 @@
-#include "webview/webkitgtk/webview_conveniences.h"
+#include "host_ui/gtk/webview_conveniences.h"
 
 #include "conveniences/link_targets.h"
-#include "webview/webkitgtk/permission_request.h"
+#include "host_ui/gtk/permission_request.h"
 
 namespace vimlo {
 namespace {
