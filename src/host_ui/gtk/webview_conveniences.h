@@ -3,9 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
-#include <map>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "conveniences/download_starts.h"
@@ -13,17 +11,19 @@
 #include "conveniences/ui_texts.h"
 #include "conveniences/unresponsive_page.h"
 #include "conveniences/user_activation.h"
+#include "host_ui/gtk/download_bar.h"
+#include "host_ui/gtk/find_bar.h"
+#include "host_ui/gtk/history_keys.h"
+#include "host_ui/gtk/key_presses.h"
+#include "host_ui/gtk/other_program_links.h"
+#include "host_ui/gtk/page_dialogs.h"
+#include "host_ui/gtk/page_printing.h"
+#include "host_ui/gtk/question_bars.h"
+#include "host_ui/gtk/stopped_page.h"
+#include "host_ui/gtk/unresponsive_bar.h"
 #include "platform/posix/gobject_ptr.h"
 #include "platform/posix/signal_connection.h"
 #include "platform/posix/timeout.h"
-#include "webview/webkitgtk/download_bar.h"
-#include "webview/webkitgtk/find_bar.h"
-#include "webview/webkitgtk/history_keys.h"
-#include "webview/webkitgtk/page_dialogs.h"
-#include "webview/webkitgtk/page_printing.h"
-#include "webview/webkitgtk/question_bars.h"
-#include "webview/webkitgtk/stopped_page.h"
-#include "webview/webkitgtk/unresponsive_bar.h"
 
 namespace vimlo {
 
@@ -54,13 +54,8 @@ class WebviewConveniences {
     void pageAnswers();
     void showWhetherStuck();
     void pageCommitted();
-    // The asking site of the document the web view shows; nullopt when it has no origin
-    // of its own.
-    std::optional<AskingSite> currentSite() const;
     void askForPermission(WebKitPermissionRequest* request);
     void downloadStarted(WebKitDownload* download);
-    void offerToOtherProgram(const std::string& address, const std::string& scheme, bool byTheUser);
-    void openInOtherProgram(const std::string& address);
 
     gboolean onViewKey(GtkWidget*, GdkEventKey* event);
     gboolean onKey(GtkWidget*, GdkEventKey* event);
@@ -83,12 +78,8 @@ class WebviewConveniences {
     GObjectPtr<GtkWidget> frame_;
     GtkWidget* pages_; // the web view, or the page that says it stopped
     UserActivation activation_;
-    // The user's clicks and keys in the page, each spent on at most one link for another
-    // program.
-    UserActivation linkGestures_;
     DownloadStarts downloadStarts_;
-    // Links waiting for an answer, by question key: only the newest of each is opened.
-    std::map<std::string, std::string> waitingLinks_;
+    OtherProgramLinks links_;
     FindBar find_;
     PagePrinting printing_;
     StoppedPage stopped_;
@@ -101,8 +92,7 @@ class WebviewConveniences {
     Timeout stuckCheck_;
     PageDialogs dialogs_;
     bool viewAlive_ = true;
-    // When the page was last given a Tab (the key's time).
-    std::optional<guint32> pageTab_;
+    PageTabs pageTabs_;
     // Go first, so that no handler runs on parts already gone.
     std::vector<SignalConnection> windowConnections_;
     std::vector<SignalConnection> connections_;

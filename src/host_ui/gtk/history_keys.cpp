@@ -1,9 +1,9 @@
-#include "webview/webkitgtk/history_keys.h"
+#include "host_ui/gtk/history_keys.h"
 
 #include <string>
 #include <string_view>
 
-#include "vimlo_webkitgtk_scripts_js.h"
+#include "vimlo_host_ui_gtk_scripts_js.h"
 
 namespace vimlo {
 namespace {

@@ -1,13 +1,13 @@
-#include "webview/webkitgtk/question_bars.h"
+#include "host_ui/gtk/question_bars.h"
 
 #include <array>
 #include <vector>
 
 #include "conveniences/bar_arming.h"
+#include "host_ui/gtk/bar_buttons.h"
+#include "host_ui/gtk/text_direction.h"
 #include "platform/posix/signal_connection.h"
 #include "platform/posix/timeout.h"
-#include "webview/webkitgtk/bar_buttons.h"
-#include "webview/webkitgtk/text_direction.h"
 
 namespace vimlo {
 namespace {

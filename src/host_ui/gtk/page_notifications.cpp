@@ -1,4 +1,4 @@
-#include "webview/webkitgtk/page_notifications.h"
+#include "host_ui/gtk/page_notifications.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "webview/webkitgtk/page_closing.h"
+#include "host_ui/gtk/page_closing.h"
 
 #include <utility>
 
-#include "webview/webkitgtk/text_direction.h"
+#include "host_ui/gtk/text_direction.h"
 
 namespace vimlo {
 

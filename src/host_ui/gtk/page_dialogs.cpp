@@ -1,11 +1,11 @@
-#include "webview/webkitgtk/page_dialogs.h"
+#include "host_ui/gtk/page_dialogs.h"
 
 #include <string>
 #include <utility>
 
 #include "conveniences/page_text.h"
 #include "conveniences/permission_answers.h"
-#include "webview/webkitgtk/text_direction.h"
+#include "host_ui/gtk/text_direction.h"
 
 namespace vimlo {
 

@@ -1,4 +1,4 @@
-#include "webview/webkitgtk/bar_buttons.h"
+#include "host_ui/gtk/bar_buttons.h"
 
 namespace vimlo {
 

@@ -3,7 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include "conveniences/permission_answers.h"
-#include "webview/webkitgtk/question_bars.h"
+#include "host_ui/gtk/question_bars.h"
 
 namespace vimlo {
 

@@ -1,7 +1,7 @@
-#include "webview/webkitgtk/unresponsive_bar.h"
+#include "host_ui/gtk/unresponsive_bar.h"
 
-#include "webview/webkitgtk/bar_buttons.h"
-#include "webview/webkitgtk/text_direction.h"
+#include "host_ui/gtk/bar_buttons.h"
+#include "host_ui/gtk/text_direction.h"
 
 namespace vimlo {
 namespace {

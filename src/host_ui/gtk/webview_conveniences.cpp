@@ -1,65 +1,10 @@
-#include "webview/webkitgtk/webview_conveniences.h"
+#include "host_ui/gtk/webview_conveniences.h"
 
-#include "conveniences/link_targets.h"
-#include "webview/webkitgtk/permission_request.h"
+#include "host_ui/gtk/page_site.h"
+#include "host_ui/gtk/permission_request.h"
 
 namespace vimlo {
 namespace {
-
-ShortcutKey shortcutKeyOf(guint keyval) {
-    switch (gdk_keyval_to_lower(keyval)) {
-    case GDK_KEY_f:
-        return ShortcutKey::F;
-    case GDK_KEY_g:
-        return ShortcutKey::G;
-    case GDK_KEY_p:
-        return ShortcutKey::P;
-    case GDK_KEY_r:
-        return ShortcutKey::R;
-    case GDK_KEY_F3:
-        return ShortcutKey::F3;
-    case GDK_KEY_F5:
-        return ShortcutKey::F5;
-    case GDK_KEY_Left:
-    case GDK_KEY_KP_Left:
-        return ShortcutKey::Left;
-    case GDK_KEY_Right:
-    case GDK_KEY_KP_Right:
-        return ShortcutKey::Right;
-    default:
-        return ShortcutKey::Other;
-    }
-}
-
-// The key as the first keyboard layout names it too, so that Ctrl+F is found where the
-// active layout is Persian or another non-Latin one.
-ShortcutKey shortcutKeyOf(const GdkEventKey* event) {
-    const ShortcutKey key = shortcutKeyOf(event->keyval);
-    if (key != ShortcutKey::Other) {
-        return key;
-    }
-    guint latin = 0;
-    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
-    if (gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode,
-                                            GdkModifierType(event->state), 0, &latin, nullptr,
-                                            nullptr, nullptr)) {
-        return shortcutKeyOf(latin);
-    }
-    return ShortcutKey::Other;
-}
-
-KeyPress keyPressOf(const GdkEventKey* event) {
-    const auto modifiers = GdkModifierType(event->state);
-    // GDK reports Alt as Meta too where the key map puts both on one modifier.
-    return {shortcutKeyOf(event), (modifiers & GDK_CONTROL_MASK) != 0,
-            (modifiers & GDK_SHIFT_MASK) != 0, (modifiers & (GDK_MOD1_MASK | GDK_META_MASK)) != 0,
-            (modifiers & (GDK_SUPER_MASK | GDK_HYPER_MASK)) != 0};
-}
-
-bool isTab(const GdkEventKey* event) {
-    return event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab ||
-           event->keyval == GDK_KEY_KP_Tab;
-}
 
 UserActivation::Clock::time_point now() {
     return UserActivation::Clock::now();
@@ -72,9 +17,9 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
     : view_(view), window_(window), context_(webkit_web_view_get_context(view)),
       language_(language), pageWanted_(std::move(pageWanted)),
       frame_(GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
-      pages_(gtk_stack_new()), find_(view, language), printing_(view, window),
-      stopped_(language, [this] { reload(); }), downloads_(language), questions_(language),
-      history_(view, [this](Convenience convenience) { run(convenience); }),
+      pages_(gtk_stack_new()), links_(view, window, questions_), find_(view, language),
+      printing_(view, window), stopped_(language, [this] { reload(); }), downloads_(language),
+      questions_(language), history_(view, [this](Convenience convenience) { run(convenience); }),
       stuckBar_(
           language,
           [this] {
@@ -117,12 +62,7 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
     // control after the page (or before it, with Shift).
     windowConnections_.emplace_back(
         window_, "key-press-event", [this](GtkWidget*, GdkEventKey* event) -> gboolean {
-            const bool movedForThePage = pageTab_ && isTab(event) && event->time == *pageTab_ &&
-                                         !gtk_widget_has_focus(GTK_WIDGET(view_));
-            if (movedForThePage) {
-                pageTab_.reset();
-            }
-            return movedForThePage;
+            return pageTabs_.movedForThePage(event, gtk_widget_has_focus(GTK_WIDGET(view_)));
         });
     // After the window's own handler, which gives the page the key first: the engine hands
     // back only the keys the page did not take.
@@ -148,7 +88,7 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
     // Each click or key in the page may hand one link to another program.
     for (const char* input : {"button-press-event", "key-press-event"}) {
         connections_.emplace_back(view_, input, [this](GtkWidget*, GdkEvent*) -> gboolean {
-            linkGestures_.inputSeen(now());
+            links_.inputSeen();
             return FALSE;
         });
     }
@@ -263,13 +203,8 @@ void WebviewConveniences::pageCommitted() {
     }
 }
 
-std::optional<AskingSite> WebviewConveniences::currentSite() const {
-    const char* address = webkit_web_view_get_uri(view_);
-    return askingSite(address ? address : "");
-}
-
 void WebviewConveniences::askForPermission(WebKitPermissionRequest* request) {
-    const auto site = currentSite();
+    const auto site = askingSiteOf(view_);
     if (!site) {
         settlePermission(request, false);
         return;
@@ -282,7 +217,7 @@ void WebviewConveniences::askForPermission(WebKitPermissionRequest* request) {
 
 void WebviewConveniences::downloadStarted(WebKitDownload* download) {
     const bool byTheUser = activation_.consume(now());
-    const auto site = currentSite();
+    const auto site = askingSiteOf(view_);
     if (!site) {
         if (byTheUser) {
             downloads_.add(download);
@@ -307,49 +242,9 @@ void WebviewConveniences::downloadStarted(WebKitDownload* download) {
     }
 }
 
-void WebviewConveniences::offerToOtherProgram(const std::string& address, const std::string& scheme,
-                                              bool byTheUser) {
-    // A scheme no program of the desktop opens: the link does nothing, as nothing could.
-    const GObjectPtr<GAppInfo> handler(g_app_info_get_default_for_uri_scheme(scheme.c_str()));
-    const auto site = currentSite();
-    if (!handler || !site) {
-        return;
-    }
-    const Question question =
-        otherProgramQuestion(*site, scheme, g_app_info_get_display_name(handler.get()), address);
-    if (const auto known = questions_.answers().answerFor(question.key, question.kind)) {
-        // Allowed once, a link still opens only for a click or key of the user's, and one
-        // such gesture opens one link: a page cannot start another program over and over.
-        if (*known && byTheUser && linkGestures_.consume(now())) {
-            openInOtherProgram(address);
-        }
-        return;
-    }
-    waitingLinks_[question.key] = address;
-    questions_.ask(question, [this, key = question.key](bool allowed) {
-        const auto waiting = waitingLinks_.find(key);
-        if (waiting == waitingLinks_.end()) {
-            return;
-        }
-        const std::string link = waiting->second;
-        waitingLinks_.erase(waiting);
-        if (allowed) {
-            // This link spends the user's last gesture: the page gets no second one of it.
-            linkGestures_.consume(now());
-            openInOtherProgram(link);
-        }
-    });
-}
-
-void WebviewConveniences::openInOtherProgram(const std::string& address) {
-    gtk_show_uri_on_window(window_, address.c_str(), gtk_get_current_event_time(), nullptr);
-}
-
 gboolean WebviewConveniences::onViewKey(GtkWidget*, GdkEventKey* event) {
     activation_.inputSeen(now());
-    if (isTab(event)) {
-        pageTab_ = event->time;
-    }
+    pageTabs_.pageGiven(event);
     // A page that does not respond would never hand the key back: the program's keys do not
     // wait for it.
     if (unresponsive_.stuck()) {
@@ -395,20 +290,7 @@ gboolean WebviewConveniences::onPermission(WebKitWebView*, WebKitPermissionReque
 
 gboolean WebviewConveniences::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                              WebKitPolicyDecisionType type) {
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-        return FALSE;
-    }
-    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    const auto scheme = otherProgramScheme(address ? address : "");
-    if (!scheme) {
-        return FALSE;
-    }
-    // The engine cannot show it: the page stays, and the user decides.
-    webkit_policy_decision_ignore(decision);
-    offerToOtherProgram(address, *scheme, webkit_navigation_action_is_user_gesture(action));
-    return TRUE;
+    return links_.decide(decision, type);
 }
 
 void WebviewConveniences::onLoadChanged(WebKitWebView*, WebKitLoadEvent event) {
@@ -440,6 +322,7 @@ void WebviewConveniences::onViewGone(GtkWidget*) {
 void WebviewConveniences::onWindowGone(GtkWidget*) {
     windowConnections_.clear();
     window_ = nullptr;
+    links_.windowGone();
     onViewGone(nullptr);
 }
 

@@ -1,4 +1,4 @@
-#include "webview/webkitgtk/permission_request.h"
+#include "host_ui/gtk/permission_request.h"
 
 namespace vimlo {
 namespace {

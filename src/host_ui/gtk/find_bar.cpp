@@ -1,8 +1,8 @@
-#include "webview/webkitgtk/find_bar.h"
+#include "host_ui/gtk/find_bar.h"
 
+#include "host_ui/gtk/bar_buttons.h"
+#include "host_ui/gtk/text_direction.h"
 #include "platform/posix/user_data_callback.h"
-#include "webview/webkitgtk/bar_buttons.h"
-#include "webview/webkitgtk/text_direction.h"
 
 namespace vimlo {
 namespace {

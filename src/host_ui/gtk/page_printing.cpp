@@ -1,4 +1,4 @@
-#include "webview/webkitgtk/page_printing.h"
+#include "host_ui/gtk/page_printing.h"
 
 #include <gtk/gtkunixprint.h>
 

@@ -1,4 +1,4 @@
-#include "webview/webkitgtk/text_direction.h"
+#include "host_ui/gtk/text_direction.h"
 
 #include "platform/posix/user_data_callback.h"
 

@@ -1,4 +1,4 @@
-#include "webview/webkitgtk/unreachable_service.h"
+#include "host_ui/gtk/unreachable_service.h"
 
 #include "config/build_settings.h"
 #include "conveniences/unreachable_page.h"

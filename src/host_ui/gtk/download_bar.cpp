@@ -1,9 +1,7 @@
-#include "webview/webkitgtk/download_bar.h"
+#include "host_ui/gtk/download_bar.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +9,12 @@
 #include <vector>
 
 #include "conveniences/download_name.h"
+#include "host_ui/gtk/bar_buttons.h"
+#include "host_ui/gtk/text_direction.h"
 #include "platform/posix/gobject_ptr.h"
 #include "platform/posix/private_folder.h"
+#include "platform/posix/rename_without_replacing.h"
 #include "platform/posix/user_data_callback.h"
-#include "webview/webkitgtk/bar_buttons.h"
-#include "webview/webkitgtk/text_direction.h"
 
 namespace vimlo {
 namespace {
@@ -40,23 +39,6 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 std::string fileUri(const std::string& path) {
     g_autofree gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
     return uri ? uri : "";
-}
-
-// Renames without ever replacing a file that appeared meanwhile; 0 or the error number.
-int renameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    // A file system without that kind of rename: a new link fails as well if the name
-    // is taken.
-    if (link(from.c_str(), to.c_str()) != 0) {
-        return errno;
-    }
-    unlink(from.c_str());
-    return 0;
 }
 
 void showUri(GtkWidget* widget, const std::string& uri) {
