@@ -1,9 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 
 #include "platform/fatal_handlers.h"
+#include "platform/win32/com_object.h"
 #include "platform/win32/com_ptr.h"
 
 namespace vimlo {
@@ -14,32 +14,13 @@ namespace vimlo {
 
 // A completion or event handler the runtime calls back: a COM object of interface
 // `Interface`, whose Invoke(Args...) runs a function.
-template <typename Interface, typename... Args> class CallbackHandler final : public Interface {
+template <typename Interface, typename... Args>
+class CallbackHandler final : public ComObject<CallbackHandler<Interface, Args...>, Interface> {
   public:
     static ComPtr<Interface> make(const GUID& iid, std::function<HRESULT(Args...)> function) {
         return ComPtr<Interface>::adopt(new CallbackHandler(iid, std::move(function)));
     }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, iid_)) {
-            *object = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() noexcept override {
-        const ULONG left = --references_;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
     // The runtime's frames are below: an exception ends the process here.
     HRESULT STDMETHODCALLTYPE Invoke(Args... args) noexcept override {
         try {
@@ -50,13 +31,13 @@ template <typename Interface, typename... Args> class CallbackHandler final : pu
     }
 
   private:
+    friend class ComObject<CallbackHandler, Interface>;
+
     CallbackHandler(const GUID& iid, std::function<HRESULT(Args...)> function)
-        : iid_(iid), function_(std::move(function)) {}
+        : ComObject<CallbackHandler, Interface>(iid), function_(std::move(function)) {}
     ~CallbackHandler() = default;
 
-    GUID iid_;
     std::function<HRESULT(Args...)> function_;
-    std::atomic<ULONG> references_{1};
 };
 
 #pragma GCC diagnostic pop

@@ -81,31 +81,6 @@ ComPtr<IDropTarget> FileDropTarget::make(HWND area, Report report) {
     return ComPtr<IDropTarget>::adopt(new FileDropTarget(area, std::move(report)));
 }
 
-HRESULT STDMETHODCALLTYPE FileDropTarget::QueryInterface(REFIID iid, void** object) noexcept {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget)) {
-        *object = static_cast<IDropTarget*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE FileDropTarget::AddRef() noexcept {
-    return ++references_;
-}
-
-ULONG STDMETHODCALLTYPE FileDropTarget::Release() noexcept {
-    const ULONG left = --references_;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
 PhysicalPosition FileDropTarget::position(POINTL point) const {
     POINT client{point.x, point.y};
     ScreenToClient(area_, &client);

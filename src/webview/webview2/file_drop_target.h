@@ -4,11 +4,11 @@
 
 #include <oleidl.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/win32/com_object.h"
 #include "platform/win32/com_ptr.h"
 #include "shell/page_host.h"
 
@@ -21,16 +21,13 @@ namespace vimlo {
 // The host's drop target over the web view: it reports drags of files (positions in client
 // pixels of `area`) and always takes the drop itself, so no file ever reaches the page or
 // is opened by the engine.
-class FileDropTarget final : public IDropTarget {
+class FileDropTarget final : public ComObject<FileDropTarget, IDropTarget> {
   public:
     using Report = std::function<void(FileDrag drag, const std::vector<std::string>& paths,
                                       PhysicalPosition at)>;
 
     static ComPtr<IDropTarget> make(HWND area, Report report);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override;
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
-    ULONG STDMETHODCALLTYPE Release() noexcept override;
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
                                         DWORD* effect) noexcept override;
     HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) noexcept override;
@@ -39,13 +36,15 @@ class FileDropTarget final : public IDropTarget {
                                    DWORD* effect) noexcept override;
 
   private:
-    FileDropTarget(HWND area, Report report) : area_(area), report_(std::move(report)) {}
+    friend class ComObject<FileDropTarget, IDropTarget>;
+
+    FileDropTarget(HWND area, Report report)
+        : ComObject(IID_IDropTarget), area_(area), report_(std::move(report)) {}
     ~FileDropTarget() = default;
     PhysicalPosition position(POINTL point) const;
 
     HWND area_;
     Report report_;
-    std::atomic<ULONG> references_{1};
 };
 
 #pragma GCC diagnostic pop

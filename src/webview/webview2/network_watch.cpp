@@ -2,8 +2,7 @@
 
 #include <netlistmgr.h>
 
-#include <atomic>
-
+#include "platform/win32/com_object.h"
 #include "webview/webview2/webview2_environment.h"
 
 namespace vimlo {
@@ -23,31 +22,12 @@ bool isConnected(NLM_CONNECTIVITY connectivity) {
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
 // The events' receiver: calls back when the connectivity comes back from none.
-class ConnectivitySink final : public INetworkListManagerEvents {
+class ConnectivitySink final : public ComObject<ConnectivitySink, INetworkListManagerEvents> {
   public:
     ConnectivitySink(bool connectedNow, std::function<void()> networkBack)
-        : connected_(connectedNow), networkBack_(std::move(networkBack)) {}
+        : ComObject(IID_INetworkListManagerEvents), connected_(connectedNow),
+          networkBack_(std::move(networkBack)) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_INetworkListManagerEvents)) {
-            AddRef();
-            *object = static_cast<INetworkListManagerEvents*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() noexcept override {
-        const ULONG left = --references_;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
     HRESULT STDMETHODCALLTYPE ConnectivityChanged(NLM_CONNECTIVITY connectivity) noexcept override {
         const bool was = connected_;
         connected_ = isConnected(connectivity);
@@ -58,7 +38,6 @@ class ConnectivitySink final : public INetworkListManagerEvents {
     }
 
   private:
-    std::atomic<ULONG> references_{1};
     bool connected_;
     std::function<void()> networkBack_;
 };
