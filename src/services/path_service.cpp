@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/path_style.h"
 #include "services/base_directories.h"
 #include "services/service_args.h"
 #include "shell/page_scripts.h"
@@ -10,12 +11,6 @@
 
 namespace vimlo {
 namespace {
-
-#ifdef _WIN32
-constexpr PathStyle hostStyle = PathStyle::Windows;
-#else
-constexpr PathStyle hostStyle = PathStyle::Posix;
-#endif
 
 std::vector<std::string> textList(const nlohmann::json& args, std::string_view name) {
     const nlohmann::json* value = findArg(args, name);
@@ -48,7 +43,7 @@ class PathService final : public CommandTableService {
         add("resolve_directory", [this](const Call& call) {
             const nlohmann::json& args = jsonArgs(call);
             const std::string name = requiredText(args, "directory");
-            const auto base = baseDirectory(name, identifier_, hostStyle, userFolder);
+            const auto base = baseDirectory(name, identifier_, style_, userFolder);
             if (!base) {
                 return CallResult::failure("the " + name +
                                            " directory is not available on this system");
@@ -57,34 +52,34 @@ class PathService final : public CommandTableService {
             if (!relative || relative->empty()) {
                 return CallResult::success(*base);
             }
-            if (isAbsolutePath(hostStyle, *relative)) {
+            if (isAbsolutePath(style_, *relative)) {
                 throw invalidArgument("path", "must be relative to the directory");
             }
-            return CallResult::success(joinPaths(hostStyle, {*base, *relative}));
+            return CallResult::success(joinPaths(style_, {*base, *relative}));
         });
-        add("resolve", [](const Call& call) {
+        add("resolve", [this](const Call& call) {
             return CallResult::success(
-                resolvePaths(hostStyle, textList(jsonArgs(call), "paths"), workingFolder()));
+                resolvePaths(style_, textList(jsonArgs(call), "paths"), workingFolder()));
         });
-        add("normalize", [](const Call& call) {
-            return CallResult::success(normalizePath(hostStyle, requiredText(call, "path")));
+        add("normalize", [this](const Call& call) {
+            return CallResult::success(normalizePath(style_, requiredText(call, "path")));
         });
-        add("join", [](const Call& call) {
-            return CallResult::success(joinPaths(hostStyle, textList(jsonArgs(call), "paths")));
+        add("join", [this](const Call& call) {
+            return CallResult::success(joinPaths(style_, textList(jsonArgs(call), "paths")));
         });
-        add("dirname", [](const Call& call) {
-            return CallResult::success(pathDirname(hostStyle, requiredText(call, "path")));
+        add("dirname", [this](const Call& call) {
+            return CallResult::success(pathDirname(style_, requiredText(call, "path")));
         });
-        add("extname", [](const Call& call) {
-            return CallResult::success(pathExtname(hostStyle, requiredText(call, "path")));
+        add("extname", [this](const Call& call) {
+            return CallResult::success(pathExtname(style_, requiredText(call, "path")));
         });
-        add("basename", [](const Call& call) {
+        add("basename", [this](const Call& call) {
             const std::string path = requiredText(call, "path");
             return CallResult::success(
-                pathBasename(hostStyle, path, optionalText(call, "ext").value_or("")));
+                pathBasename(style_, path, optionalText(call, "ext").value_or("")));
         });
-        add("is_absolute", [](const Call& call) {
-            return CallResult::success(isAbsolutePath(hostStyle, requiredText(call, "path")));
+        add("is_absolute", [this](const Call& call) {
+            return CallResult::success(isAbsolutePath(style_, requiredText(call, "path")));
         });
     }
 
@@ -92,12 +87,13 @@ class PathService final : public CommandTableService {
 
     std::string pageScript() const override {
         return renderTemplate(embedded::pathJs,
-                              {{"separator", jsLiteral(std::string(1, pathSeparator(hostStyle)))},
-                               {"delimiter", jsLiteral(std::string(1, pathDelimiter(hostStyle)))}});
+                              {{"separator", jsLiteral(std::string(1, pathSeparator(style_)))},
+                               {"delimiter", jsLiteral(std::string(1, pathDelimiter(style_)))}});
     }
 
   private:
     std::string identifier_;
+    const PathStyle style_ = systemPathStyle();
 };
 
 } // namespace
