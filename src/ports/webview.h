@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "ports/predefined_action.h"
 #include "ports/window.h"
 
 namespace vimlo {
@@ -25,6 +26,9 @@ class Webview {
     // The same, then `ran` on the main thread once the engine has run the script or given
     // it up (at once when the web view is gone).
     virtual void evaluateScript(const std::string& script, std::function<void()> ran) = 0;
+    // Copy, Cut, Paste, SelectAll, Undo and Redo, as the page's editing commands; the
+    // other actions do nothing here.
+    virtual void runEditingCommand(PredefinedAction action) = 0;
 };
 
 } // namespace vimlo

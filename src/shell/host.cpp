@@ -59,6 +59,14 @@ void Host::menuActivated(const std::string& itemId) {
     emit(page_events::menuEvent, itemId);
 }
 
+void Host::predefinedActionChosen(const std::string& windowLabel, PredefinedAction action) {
+    if (action == PredefinedAction::Quit) {
+        requestExit(0);
+    } else if (OpenWindow* window = windows_.find(windowLabel)) {
+        window->webview().runEditingCommand(action);
+    }
+}
+
 Result<void> Host::adoptWindow(std::unique_ptr<OpenWindow> window, const WindowSettings& settings,
                                const LocalOrigin& origin) {
     // The one place a window's first page is chosen and loaded, for every system.

@@ -52,6 +52,7 @@ class Host final : public WindowHost {
     // Raises the app's run event "exit-requested" with `code`, lets the pages that listen
     // run their listeners (for `exitGrace` at most), then ends the loop with `code`, 0 when
     // none: nothing keeps the program running. Later requests change nothing.
+    void predefinedActionChosen(const std::string& windowLabel, PredefinedAction action) override;
     void requestExit(std::optional<int> code) override;
     // Forgets a destroyed window; the program ends (exit requested, code none) when none is
     // left.

@@ -8,6 +8,7 @@
 #include "config/app_config.h"
 #include "content/local_origin.h"
 #include "ports/main_thread.h"
+#include "ports/predefined_action.h"
 #include "ports/rgba_image.h"
 #include "shell/page_host.h"
 #include "shell/window_events.h"
@@ -31,6 +32,10 @@ class WindowHost {
     virtual std::unique_ptr<WindowEvents> makeWindowEvents(const std::string& label) = 0;
     // The page-made menu item with `itemId` was chosen.
     virtual void menuActivated(const std::string& itemId) = 0;
+    // A predefined menu item the window's owner carries out was chosen in the window
+    // labelled `windowLabel`: Quit ends the program, an editing command goes to its web view.
+    virtual void predefinedActionChosen(const std::string& windowLabel,
+                                        PredefinedAction action) = 0;
     // Ends the program with `code`, once the pages that listen heard of it.
     virtual void requestExit(std::optional<int> code) = 0;
     // Called from inside the window's own destroy handling.

@@ -161,23 +161,15 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
     }
 
     const std::string label = settings.label;
-    // Editing items act on the web view of the moment, which is made after its window.
-    auto editTarget = std::make_shared<WebkitWebview*>(nullptr);
     auto events = host.makeWindowEvents(label);
     GtkMainWindow::Callbacks callbacks{
         [&host, label] { host.windowDestroyed(label); },
         [&host](const MenuEntry& item) { host.menuActivated(item.id); },
-        [&host, editTarget](PredefinedAction action) {
-            if (action == PredefinedAction::Quit) {
-                host.requestExit(0);
-            } else if (*editTarget) {
-                (*editTarget)->runEditingCommand(action);
-            }
-        }};
+        [&host, label](PredefinedAction action) { host.predefinedActionChosen(label, action); }};
     auto window = std::make_unique<GtkMainWindow>(settings, host.defaultIcon(), *events, callbacks);
     GtkMainWindow* windowRef = window.get();
     const UiLanguage language = uiLanguageFor(userLanguageTag());
-    auto makePage = [this, &host, settings, context, windowRef, editTarget,
+    auto makePage = [this, &host, settings, context, windowRef,
                      language](std::function<void()> pageWanted) {
         PageParts page;
         page.webview = std::make_unique<WebkitWebview>(
@@ -186,7 +178,6 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
             context, settings, WebkitWebviewCallbacks{[windowRef](bool fullscreen) {
                 windowRef->setFullscreen(fullscreen);
             }});
-        *editTarget = page.webview.get();
         contexts_.add(*page.webview);
         WebKitWebView* view = page.webview->view();
         GtkWindow* gtkWindow = windowRef->gtkWindow();

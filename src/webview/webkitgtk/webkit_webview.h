@@ -49,8 +49,7 @@ class WebkitWebview final : public Webview {
     Result<void> navigate(const std::string& address) override;
     using Webview::evaluateScript;
     void evaluateScript(const std::string& script, std::function<void()> ran) override;
-    // Copy, Cut, Paste, SelectAll, Undo and Redo, as the page's editing commands.
-    void runEditingCommand(PredefinedAction action);
+    void runEditingCommand(PredefinedAction action) override;
 
   private:
     void injectScripts(WebKitUserContentManager* manager);

@@ -77,8 +77,7 @@ class Webview2Webview final : public Webview {
     Result<void> navigate(const std::string& address) override;
     using Webview::evaluateScript;
     void evaluateScript(const std::string& script, std::function<void()> ran) override;
-    // Copy, Cut, Paste, SelectAll, Undo and Redo, as the page's editing commands.
-    void runEditingCommand(PredefinedAction action);
+    void runEditingCommand(PredefinedAction action) override;
 
     // The host window and the engine follow the window's client area.
     void fitToWindow();
