@@ -88,6 +88,10 @@ class ServicesTest(HostCase):
         wait_until(lambda: len(self.event_reports(event)) > seen, what, timeout=20,
                    details=self.describe)
 
+    def latest_selection(self):
+        reports = self.service.reports(page="services-selection")
+        return reports[-1]["text"] if reports else ""
+
     def another_window(self):
         """A window of another program, to take the focus away."""
         other = subprocess.Popen(["xmessage", "-name", "vimlo-other", "another window"],
@@ -227,6 +231,17 @@ class ServicesTest(HostCase):
         self.x.key(self.window, "ctrl+o")
         self.wait_for_event("casement://menu-event", lambda payload: payload == "open",
                             "Ctrl+O to activate the menu bar's Open item")
+
+        # A predefined editing item goes to the window's web view: Select All selects the page.
+        self.x.key(self.window, "s")
+        self.assertEqual(self.wait_for_report(page="services-selection")["text"], "")
+        self.x.key(self.window, "ctrl+shift+l")
+
+        def page_selected():
+            self.x.key(self.window, "s")
+            return '"services"' in self.latest_selection()
+        wait_until(page_selected, "Select All from the menu bar to select the page's text",
+                   timeout=20, interval=0.5)
 
         self.x.tool("xdotool", "windowsize", self.window, 900, 700)
         self.wait_for_event("casement://resize",
