@@ -5,10 +5,9 @@
 #include <optional>
 #include <string>
 
-namespace vimlo {
+#include "ports/menu.h"
 
-class MenuEntry;
-struct AboutMetadata;
+namespace vimlo {
 
 // A rectangle in physical pixels.
 struct PixelRect {

@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "platform/regular_file.h"
+#include "ports/image_resource.h"
 #include "services/image_headers.h"
-#include "services/image_resource.h"
+#include "services/rgba_image_args.h"
 #include "services/service_args.h"
 
 namespace vimlo {

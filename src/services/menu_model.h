@@ -6,58 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ports/predefined_action.h"
+#include "ports/menu.h"
 #include "ports/window.h"
-#include "services/image_resource.h"
 #include "services/menu_accelerator.h"
-#include "shell/resource_table.h"
 
 namespace vimlo {
-
-enum class MenuKind { Menu, Submenu, Normal, Check, Icon, Predefined };
-
-// What the About item's dialog shows.
-struct AboutMetadata {
-    std::optional<std::string> name;
-    std::optional<std::string> version;
-    std::optional<std::string> copyright;
-    std::optional<std::string> comments;
-    std::optional<std::string> website;
-    std::vector<std::string> authors;
-};
-
-// A menu, submenu or item in the resource table. The native menus are built from this
-// model whenever they are shown or it changes; checking an item updates it here.
-class MenuEntry final : public Resource {
-  public:
-    static std::string kindNameOf() { return "a menu or menu item"; }
-    MenuEntry() = default;
-    MenuEntry(const MenuEntry&) = delete;
-    MenuEntry& operator=(const MenuEntry&) = delete;
-    ~MenuEntry() override;
-
-    MenuKind kind = MenuKind::Normal;
-    std::string id;
-    std::string text;
-    bool enabled = true;
-    bool checked = false;
-    std::optional<Accelerator> accelerator;
-    std::shared_ptr<ImageResource> icon;
-    PredefinedAction action = PredefinedAction::Separator;
-    AboutMetadata about;
-    // Menu and Submenu only; change them through insertMenuItems and removeMenuItem,
-    // which keep `parent` right.
-    std::vector<std::shared_ptr<MenuEntry>> items;
-    // The menu that holds this entry. An entry is in one menu at most, as a native menu
-    // item is, so every walk through menus visits each entry once.
-    MenuEntry* parent = nullptr;
-
-    bool holdsItems() const { return kind == MenuKind::Menu || kind == MenuKind::Submenu; }
-    // True when `other` is this entry or lies somewhere below it.
-    bool contains(const MenuEntry* other) const;
-    // The entry with `wantedId` below this one (depth first), or nullptr.
-    std::shared_ptr<MenuEntry> findById(std::string_view wantedId) const;
-};
 
 // What activated items do: page items are reported, predefined ones are acted on by the
 // window's owner (editing commands to the web view, Minimize/Maximize/Fullscreen/

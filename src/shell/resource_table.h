@@ -7,21 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "ports/resource.h"
 #include "shell/service.h"
 
 namespace vimlo {
 
 using ResourceId = std::uint32_t;
-
-// Something a page made through a service (an image, a menu or menu item) and names by
-// its id until it closes it.
-// Each kind names itself for errors through a static kindNameOf(), e.g. "an image".
-class Resource {
-  public:
-    virtual ~Resource() = default;
-    // The memory it holds beyond its own object, counted against its web view's quota.
-    virtual std::size_t heldBytes() const { return 0; }
-};
 
 // What the pages of one web view may hold at once: resources of every kind, and the bytes
 // their images hold. Both are let go with the page that made them.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "services/image_headers.h"
-#include "services/image_resource.h"
+#include "services/rgba_image_args.h"
 #include "services_fixture.h"
 
 namespace vimlo {

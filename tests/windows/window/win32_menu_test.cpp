@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/win32/wide_text.h"
-#include "services/image_resource.h"
+#include "ports/image_resource.h"
 #include "window/win32/win32_menu.h"
 
 namespace vimlo {

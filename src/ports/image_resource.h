@@ -1,10 +1,10 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+#include <utility>
 
+#include "ports/resource.h"
 #include "ports/rgba_image.h"
-#include "shell/resource_table.h"
 
 namespace vimlo {
 
@@ -19,9 +19,5 @@ class ImageResource final : public Resource {
   private:
     RgbaImage image_;
 };
-
-// An image from RGBA bytes. Throws CallError when either side is zero or the byte
-// count is not width * height * 4 (computed without overflow).
-RgbaImage rgbaImageFrom(std::string_view rgba, std::uint32_t width, std::uint32_t height);
 
 } // namespace vimlo

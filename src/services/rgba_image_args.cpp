@@ -1,4 +1,4 @@
-#include "services/image_resource.h"
+#include "services/rgba_image_args.h"
 
 #include <limits>
 
