@@ -56,7 +56,7 @@ Result<std::unique_ptr<Win32Window>> Win32Window::create(const WindowSettings& s
 
     const MonitorList monitors = enumerateMonitors();
     const Placement placement =
-        planPlacement(settings, monitors.monitors, monitors.primaryIndex, windowFrameAt);
+        planPlacement(settings, monitors.monitors, monitors.primary.value_or(0), windowFrameAt);
 
     // The client size follows the scale of the monitor the window lands on.
     int x = CW_USEDEFAULT;
