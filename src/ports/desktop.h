@@ -10,12 +10,12 @@
 
 namespace vimlo {
 
-// A monitor as pages see it, physical pixels.
+// A monitor of the desktop, physical pixels: what pages see and what placement uses.
 struct MonitorInfo {
     std::optional<std::string> name;
     PixelRect bounds;
     PixelRect workArea;
-    double scaleFactor = 1.0;
+    double scaleFactor = 1.0; // DPI / 96
 };
 
 // The desktop beyond any one window: its monitors and the mouse pointer. Live values,

@@ -40,7 +40,7 @@ LogicalSize clampToConstraints(const WindowSettings& settings, double width, dou
     return {width, height};
 }
 
-Placement planPlacement(const WindowSettings& settings, std::span<const Monitor> monitors,
+Placement planPlacement(const WindowSettings& settings, std::span<const MonitorInfo> monitors,
                         std::size_t primaryIndex, const FrameAtScale& frameAt) {
     Placement placement;
     placement.width = settings.width;
@@ -53,9 +53,9 @@ Placement planPlacement(const WindowSettings& settings, std::span<const Monitor>
         return placement;
     }
 
-    const Monitor* monitor = nullptr;
+    const MonitorInfo* monitor = nullptr;
     if (placement.position) {
-        for (const Monitor& candidate : monitors) {
+        for (const MonitorInfo& candidate : monitors) {
             if (candidate.bounds.contains(
                     toPhysical(placement.position->x, candidate.scaleFactor),
                     toPhysical(placement.position->y, candidate.scaleFactor))) {

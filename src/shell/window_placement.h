@@ -6,15 +6,10 @@
 #include <span>
 
 #include "config/window_settings.h"
+#include "ports/desktop.h"
 #include "ports/window.h"
 
 namespace vimlo {
-
-struct Monitor {
-    PixelRect bounds;
-    PixelRect workArea;
-    double scaleFactor = 1.0; // DPI / 96
-};
 
 // Thickness of the window frame around an empty client area, physical pixels.
 struct FrameThickness {
@@ -39,7 +34,7 @@ using FrameAtScale = std::function<std::optional<FrameThickness>(double scaleFac
 // Window placement from the settings and the monitors (in the system's enumeration order).
 // Centring and overflow prevention act only when `center` or `preventOverflow` is set;
 // otherwise the configured position and size are returned unchanged.
-Placement planPlacement(const WindowSettings& settings, std::span<const Monitor> monitors,
+Placement planPlacement(const WindowSettings& settings, std::span<const MonitorInfo> monitors,
                         std::size_t primaryIndex, const FrameAtScale& frameAt);
 
 // Client size clamped to the settings' minimum and maximum, logical pixels.

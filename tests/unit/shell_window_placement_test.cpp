@@ -46,7 +46,7 @@ TEST(Placement, CentresMainInThePrimaryWorkAreaWithTruncatingDivision) {
          (1560 - 1277) / 2 / 1.5},
     };
     for (const CentringCase& c : cases) {
-        const Monitor monitor{c.workArea, c.workArea, c.scale};
+        const MonitorInfo monitor{{}, c.workArea, c.workArea, c.scale};
         const Placement placement =
             planPlacement(mainWindow(), std::span(&monitor, 1), 0, exampleFrame());
         ASSERT_TRUE(placement.position) << c.name;
@@ -59,9 +59,9 @@ TEST(Placement, CentresMainInThePrimaryWorkAreaWithTruncatingDivision) {
 }
 
 TEST(Placement, AlwaysUsesThePrimaryMonitorWithoutAConfiguredPosition) {
-    const std::vector<Monitor> monitors = {
-        {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0},
-        {{1920, 0, 2560, 1440}, {1920, 0, 2560, 1400}, 1.0},
+    const std::vector<MonitorInfo> monitors = {
+        {{}, {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0},
+        {{}, {1920, 0, 2560, 1440}, {1920, 0, 2560, 1400}, 1.0},
     };
     const Placement placement = planPlacement(mainWindow(), monitors, 1, exampleFrame());
     ASSERT_TRUE(placement.position);
@@ -70,9 +70,9 @@ TEST(Placement, AlwaysUsesThePrimaryMonitorWithoutAConfiguredPosition) {
 }
 
 TEST(Placement, ConfiguredPositionPicksTheMonitorContainingIt) {
-    const std::vector<Monitor> monitors = {
-        {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0},
-        {{1920, 0, 2560, 1440}, {1920, 0, 2560, 1400}, 1.0},
+    const std::vector<MonitorInfo> monitors = {
+        {{}, {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0},
+        {{}, {1920, 0, 2560, 1440}, {1920, 0, 2560, 1400}, 1.0},
     };
     WindowSettings settings = mainWindow();
     settings.x = 2000;
@@ -88,7 +88,7 @@ TEST(Placement, ConfiguredPositionPicksTheMonitorContainingIt) {
 
 TEST(Placement, WithoutCentreOrOverflowPreventionNothingMoves) {
     WindowSettings settings; // defaults: 800 x 600, no position
-    const Monitor monitor{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0};
+    const MonitorInfo monitor{{}, {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0};
     const Placement placement = planPlacement(settings, std::span(&monitor, 1), 0, exampleFrame());
     EXPECT_FALSE(placement.position);
     EXPECT_EQ(placement.width, 800);
@@ -96,7 +96,7 @@ TEST(Placement, WithoutCentreOrOverflowPreventionNothingMoves) {
 }
 
 TEST(Placement, FrameFailureAndNoDecorationsCountNoFrame) {
-    const Monitor monitor{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0};
+    const MonitorInfo monitor{{}, {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0};
     const FrameAtScale failing = [](double) { return std::optional<FrameThickness>(); };
     const Placement failed = planPlacement(mainWindow(), std::span(&monitor, 1), 0, failing);
     EXPECT_DOUBLE_EQ(failed.position->x, 320);
@@ -110,7 +110,7 @@ TEST(Placement, FrameFailureAndNoDecorationsCountNoFrame) {
 }
 
 TEST(Placement, ClampsToConstraintsAndPreventsOverflow) {
-    const Monitor monitor{{0, 0, 1366, 768}, {0, 0, 1366, 728}, 1.0};
+    const MonitorInfo monitor{{}, {0, 0, 1366, 768}, {0, 0, 1366, 728}, 1.0};
     WindowSettings small = mainWindow();
     small.width = 200; // below the minimum width of 380
     small.height = 100;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/user_folders.h"
@@ -34,83 +35,113 @@ LocalOrigin webview2Origin(const WindowSettings& settings) {
 // reach a part that is gone.
 class WindowsOpenWindow final : public OpenWindow {
   public:
-    WindowsOpenWindow(WindowHost& host, std::string label)
-        : host_(host), label_(std::move(label)), events_(host.makeWindowEvents(label_)) {}
+    // Makes the web view inside the window, with what it tells the window.
+    using MakeWebview = std::function<Result<std::unique_ptr<Webview2Webview>>(
+        const Win32Window& window, Webview2Callbacks callbacks)>;
+
+    // Makes the window, then its web view; the open window is whole once made.
+    static Result<std::unique_ptr<WindowsOpenWindow>>
+    create(WindowHost& windowHost, const WindowSettings& settings, const MakeWebview& makeWebview) {
+        auto events = windowHost.makeWindowEvents(settings.label);
+        const auto owner = std::make_shared<WindowsOpenWindow*>(nullptr);
+        Result<std::unique_ptr<Win32Window>> window =
+            Win32Window::create(settings, windowHost.defaultIcon(), *events,
+                                windowCallbacks(windowHost, settings.label, owner));
+        if (!window) {
+            return window.failure();
+        }
+        Result<std::unique_ptr<Webview2Webview>> webview =
+            makeWebview(**window, webviewCallbacks(**window, *events));
+        if (!webview) {
+            // The window goes by a posted message, after the caller has seen the error; with
+            // the failure the process ends first, taking the window with it.
+            windowHost.mainThread().post([gone = std::make_shared<NativeWindow>(
+                                              std::move(events), std::move(window).value())] {});
+            return webview.failure();
+        }
+        return std::unique_ptr<WindowsOpenWindow>(
+            new WindowsOpenWindow(windowHost, std::move(events), std::move(window).value(),
+                                  std::move(webview).value(), owner));
+    }
+
     ~WindowsOpenWindow() override {
-        // The web view goes first; while it goes the window's reports find it gone.
-        webview_.reset();
+        // The parts go from here on: the web view first (it is the last member), then the
+        // window; what either reports while it goes finds no owner.
+        *owner_ = nullptr;
     }
     WindowsOpenWindow(const WindowsOpenWindow&) = delete;
     WindowsOpenWindow& operator=(const WindowsOpenWindow&) = delete;
 
-    Result<void> makeWindow(const WindowSettings& settings) {
-        Win32Window::Callbacks callbacks{
-            [this] { fitWebview(); },
-            [this] { focusWebview(); },
-            [this](WPARAM wParam, LPARAM lParam) { return menuCommand(wParam, lParam); },
-            [this] { host_.windowDestroyed(label_); },
-            [this] { return !webview_ || webview_->requestClose(); },
-            [this] { return !webview_ || !webview_->pageMayAsk(); }};
-        Result<std::unique_ptr<Win32Window>> made =
-            Win32Window::create(settings, host_.defaultIcon(), *events_, std::move(callbacks));
-        if (!made) {
-            return made.failure();
-        }
-        window_ = std::move(made).value();
-        return succeeded();
-    }
-
-    const Win32Window& nativeWindow() const { return *window_; }
-
-    // What the web view tells its window: the window hears of focus from its activation and
-    // from the engine.
-    Webview2Callbacks webviewCallbacks() {
-        return {[this](bool fullscreen) { window_->setFullscreen(fullscreen); },
-                [this] { events_->focusChanged(true); },
-                [this] { events_->focusChanged(false); },
-                &translateWindowShortcut,
-                {},
-                [this] { window_->close(); }};
-    }
-
-    void holdWebview(std::unique_ptr<Webview2Webview> webview) {
-        webview_ = std::move(webview);
-        view_ = std::make_unique<Win32MainWindow>(
-            *window_, host_.mainThread(),
-            Win32MenuCallbacks{[this](const MenuEntry& item) { host_.menuActivated(item.id); },
-                               [this](PredefinedAction action) {
-                                   if (action == PredefinedAction::Quit) {
-                                       host_.requestExit(0);
-                                   } else if (webview_) {
-                                       webview_->runEditingCommand(action);
-                                   }
-                               }});
-    }
-
-    Window& window() override { return *view_; }
+    Window& window() override { return windowPort_; }
     Webview& webview() override { return *webview_; }
 
   private:
-    void fitWebview() {
-        if (webview_) {
-            webview_->fitToWindow();
-        }
-    }
-    void focusWebview() {
-        if (webview_) {
-            webview_->takeFocus();
-        }
-    }
-    bool menuCommand(WPARAM wParam, LPARAM lParam) {
-        return view_ && view_->handleCommand(wParam, lParam);
+    // What the window reports reaches its owner through this: nobody until the owner is
+    // whole, nobody once it goes.
+    using Owner = std::shared_ptr<WindowsOpenWindow*>;
+
+    // The window with the page events it reports to, which outlive it.
+    struct NativeWindow {
+        std::unique_ptr<WindowEvents> events;
+        std::unique_ptr<Win32Window> window;
+    };
+
+    WindowsOpenWindow(WindowHost& windowHost, std::unique_ptr<WindowEvents> events,
+                      std::unique_ptr<Win32Window> window, std::unique_ptr<Webview2Webview> webview,
+                      Owner owner)
+        : windowHost_(windowHost), events_(std::move(events)), window_(std::move(window)),
+          windowPort_(*window_, windowHost_.mainThread(),
+                      Win32MenuCallbacks{
+                          [this](const MenuEntry& item) { windowHost_.menuActivated(item.id); },
+                          [this](PredefinedAction action) {
+                              if (action == PredefinedAction::Quit) {
+                                  windowHost_.requestExit(0);
+                              } else if (webview_) {
+                                  webview_->runEditingCommand(action);
+                              }
+                          }}),
+          webview_(std::move(webview)), owner_(std::move(owner)) {
+        *owner_ = this;
     }
 
-    WindowHost& host_;
-    const std::string label_;
-    std::unique_ptr<WindowEvents> events_;
-    std::unique_ptr<Win32Window> window_;
-    std::unique_ptr<Win32MainWindow> view_;
-    std::unique_ptr<Webview2Webview> webview_;
+    static Win32Window::Callbacks windowCallbacks(WindowHost& windowHost, std::string label,
+                                                  const Owner& owner) {
+        return {[owner] {
+                    if (*owner) {
+                        (*owner)->webview_->fitToWindow();
+                    }
+                },
+                [owner] {
+                    if (*owner) {
+                        (*owner)->webview_->takeFocus();
+                    }
+                },
+                [owner](WPARAM wParam, LPARAM lParam) {
+                    return *owner && (*owner)->windowPort_.handleCommand(wParam, lParam);
+                },
+                [&windowHost, label = std::move(label)] { windowHost.windowDestroyed(label); },
+                [owner] { return !*owner || (*owner)->webview_->requestClose(); },
+                [owner] { return !*owner || !(*owner)->webview_->pageMayAsk(); }};
+    }
+
+    // What the web view tells its window: the window hears of focus from its activation and
+    // from the engine.
+    static Webview2Callbacks webviewCallbacks(Win32Window& window, WindowEvents& events) {
+        return {[&window](bool fullscreen) { window.setFullscreen(fullscreen); },
+                [&events] { events.focusChanged(true); },
+                [&events] { events.focusChanged(false); },
+                &translateWindowShortcut,
+                {},
+                [&window] { window.close(); }};
+    }
+
+    WindowHost& windowHost_;
+    const std::unique_ptr<WindowEvents> events_;
+    const std::unique_ptr<Win32Window> window_;
+    Win32WindowPort windowPort_;
+    // After the window, so that it goes before it.
+    const std::unique_ptr<Webview2Webview> webview_;
+    const Owner owner_;
 };
 
 } // namespace
@@ -139,20 +170,14 @@ std::unique_ptr<EventLoop> WindowsBackend::createEventLoop(const AppConfig&) {
 }
 
 Result<void> WindowsBackend::createWindow(WindowHost& host, const WindowSettings& settings) {
-    auto open = std::make_unique<WindowsOpenWindow>(host, settings.label);
-    if (Result<void> made = open->makeWindow(settings); !made) {
-        return made;
+    Result<std::unique_ptr<WindowsOpenWindow>> open = WindowsOpenWindow::create(
+        host, settings, [&](const Win32Window& window, Webview2Callbacks callbacks) {
+            return makeWebview(host, settings, window, std::move(callbacks));
+        });
+    if (!open) {
+        return open.failure();
     }
-    Result<std::unique_ptr<Webview2Webview>> webview =
-        makeWebview(host, settings, open->nativeWindow(), open->webviewCallbacks());
-    if (!webview) {
-        // The window goes by a posted message, after the caller has seen the error; with the
-        // failure the process ends first, taking the window with it.
-        host.mainThread().post([gone = std::shared_ptr<WindowsOpenWindow>(std::move(open))] {});
-        return webview.failure();
-    }
-    open->holdWebview(std::move(webview).value());
-    return host.adoptWindow(std::move(open), settings, webview2Origin(settings));
+    return host.adoptWindow(std::move(open).value(), settings, webview2Origin(settings));
 }
 
 Result<std::unique_ptr<Webview2Webview>>

@@ -102,9 +102,12 @@ void EngineRequest::finish(const HttpResponse& response) const {
     }
 }
 
-Webview2Webview::Webview2Webview(std::unique_ptr<PageHost> host, MainThread& mainThread,
-                                 ICoreWebView2Environment* environment, Webview2Callbacks callbacks)
-    : host_(std::move(host)), mainThread_(mainThread), callbacks_(std::move(callbacks)),
+Webview2Webview::Webview2Webview(std::unique_ptr<PageHost> pageHost, MainThread& mainThread,
+                                 ICoreWebView2Environment* environment, HWND parent,
+                                 const WindowSettings& settings, Theme theme,
+                                 Webview2Callbacks callbacks)
+    : pageHost_(std::move(pageHost)), mainThread_(mainThread), callbacks_(std::move(callbacks)),
+      parent_(parent), settings_(settings), theme_(theme),
       environment_(ComPtr<ICoreWebView2Environment>::share(environment)),
       stuckBar_(
           userUiLanguage(),
@@ -134,25 +137,23 @@ Webview2Webview::~Webview2Webview() {
 }
 
 Result<std::unique_ptr<Webview2Webview>>
-Webview2Webview::create(std::unique_ptr<PageHost> host, MainThread& mainThread,
+Webview2Webview::create(std::unique_ptr<PageHost> pageHost, MainThread& mainThread,
                         ICoreWebView2Environment* environment, HWND parent,
                         const WindowSettings& settings, Theme theme, Webview2Callbacks callbacks) {
-    std::unique_ptr<Webview2Webview> webview(
-        new Webview2Webview(std::move(host), mainThread, environment, std::move(callbacks)));
-    webview->parent_ = parent;
-    webview->settings_ = settings;
-    webview->theme_ = theme;
-    if (Result<void> made = webview->make(parent, settings, theme); !made) {
+    std::unique_ptr<Webview2Webview> webview(new Webview2Webview(std::move(pageHost), mainThread,
+                                                                 environment, parent, settings,
+                                                                 theme, std::move(callbacks)));
+    if (Result<void> made = webview->makeEngine(); !made) {
         return made.failure();
     }
     return webview;
 }
 
-Result<void> Webview2Webview::make(HWND parent, const WindowSettings& settings, Theme theme) {
-    if (const Result<void> made = hostWindow_.create(parent); !made) {
+Result<void> Webview2Webview::makeEngine() {
+    if (const Result<void> made = hostWindow_.create(parent_); !made) {
         return Failure{"the web view's host window could not be made: " + made.error()};
     }
-    if (Result<void> made = createController(settings.incognito); !made) {
+    if (Result<void> made = createController(settings_.incognito); !made) {
         return made;
     }
     if (const HRESULT result = controller_->get_CoreWebView2(webview_.put());
@@ -160,7 +161,7 @@ Result<void> Webview2Webview::make(HWND parent, const WindowSettings& settings, 
         return engineError("the web view could not be reached",
                            FAILED(result) ? result : E_POINTER);
     }
-    preferColorScheme(theme);
+    preferColorScheme(theme_);
 
     ComPtr<ICoreWebView2Settings> engineSettings;
     if (const HRESULT result = webview_->get_Settings(engineSettings.put());
@@ -168,14 +169,14 @@ Result<void> Webview2Webview::make(HWND parent, const WindowSettings& settings, 
         return engineError("the engine settings could not be reached",
                            FAILED(result) ? result : E_POINTER);
     }
-    if (Result<void> applied = applyEngineSettings(engineSettings.get(), settings); !applied) {
+    if (Result<void> applied = applyEngineSettings(engineSettings.get(), settings_); !applied) {
         return applied;
     }
     if (Result<void> installed = installHandlers(); !installed) {
         return installed;
     }
 
-    const std::vector<std::string> scripts = host_->documentScripts();
+    const std::vector<std::string> scripts = pageHost_->documentScripts();
     // The message channel first, with its receiver; then the request routes; then the rest.
     if (Result<void> added = addDocumentScript(scripts.front()); !added) {
         return added;
@@ -372,7 +373,7 @@ Result<void> Webview2Webview::installRequestRouting() {
         reportNarrowRequestFilter();
     }
     for (const std::string_view scheme : hostSchemeNames) {
-        const std::wstring pattern = widen(requestFilterPattern(host_->origin(), scheme));
+        const std::wstring pattern = widen(requestFilterPattern(pageHost_->origin(), scheme));
         const HRESULT result =
             withSourceKinds ? withSourceKinds->AddWebResourceRequestedFilterWithRequestSourceKinds(
                                   pattern.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
@@ -449,7 +450,7 @@ void Webview2Webview::installDropHandling() {
         hostWindow_.handle(),
         [self = self_](FileDrag drag, const std::vector<std::string>& paths, PhysicalPosition at) {
             if (*self != nullptr) {
-                (*self)->host_->fileDrag(drag, paths, at);
+                (*self)->pageHost_->fileDrag(drag, paths, at);
             }
         });
     if (!takeOverDrops(hostWindow_.handle(), dropTarget_.get())) {
@@ -549,7 +550,7 @@ void Webview2Webview::onWebResourceRequested(ICoreWebView2*,
         return;
     }
     HttpRequest read = readWebResourceRequest(request.get());
-    if (!host_->isHostScheme(read.url)) {
+    if (!pageHost_->isHostScheme(read.url)) {
         return;
     }
     EngineRequest pending{
@@ -557,7 +558,7 @@ void Webview2Webview::onWebResourceRequested(ICoreWebView2*,
     event->GetDeferral(pending.deferral.put());
     // Without a deferral the answer must be on the event before this handler returns.
     const bool canWait = static_cast<bool>(pending.deferral);
-    host_->schemeRequest(
+    pageHost_->schemeRequest(
         std::move(read),
         {[pending](const HttpResponse& response) { pending.finish(response); },
          // The deferral must be completed with a response: without one the engine would send
@@ -589,12 +590,12 @@ void Webview2Webview::onWebMessage(ICoreWebView2*,
         source = nullptr;
         sourceRead = webview_->get_Source(&source);
     }
-    host_->channelMessage(message, takeEngineText(sourceRead, source),
-                          [self = self_](const std::string& script) {
-                              if (*self != nullptr) {
-                                  (*self)->evaluateScript(script);
-                              }
-                          });
+    pageHost_->channelMessage(message, takeEngineText(sourceRead, source),
+                              [self = self_](const std::string& script) {
+                                  if (*self != nullptr) {
+                                      (*self)->evaluateScript(script);
+                                  }
+                              });
 }
 
 void Webview2Webview::onNewWindow(ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* event) {
@@ -611,7 +612,7 @@ void Webview2Webview::onCloseRequested(ICoreWebView2*, IUnknown*) {
     if (closeQuestion_.pageGone() == CloseQuestion::Step::Close) {
         closeWindowSoon(); // it was asked to close: the window goes as asked
     }
-    host_->closed();
+    pageHost_->closed();
     if (dropTarget_) {
         releaseDrops(hostWindow_.handle());
     }
@@ -630,18 +631,19 @@ void Webview2Webview::onNavigationStarting(ICoreWebView2*,
         return;
     }
     UINT64 id = 0;
-    if (!cancelForeignOriginForm(args, host_->origin()) && SUCCEEDED(args->get_NavigationId(&id))) {
+    if (!cancelForeignOriginForm(args, pageHost_->origin()) &&
+        SUCCEEDED(args->get_NavigationId(&id))) {
         navigations_.started(id);
         LPWSTR uri = nullptr;
         const HRESULT read = args->get_Uri(&uri);
         unreachable_.navigationStarting(id, takeEngineText(read, uri));
-        host_->navigationStarted();
+        pageHost_->navigationStarted();
     }
 }
 
 void Webview2Webview::onFrameNavigationStarting(ICoreWebView2*,
                                                 ICoreWebView2NavigationStartingEventArgs* args) {
-    cancelForeignOriginForm(args, host_->origin());
+    cancelForeignOriginForm(args, pageHost_->origin());
 }
 
 void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* args) {
@@ -654,7 +656,7 @@ void Webview2Webview::onContentLoading(ICoreWebView2*, ICoreWebView2ContentLoadi
     pageAnswers(); // a new document: its process answers
     LPWSTR source = nullptr;
     const HRESULT read = webview_->get_Source(&source);
-    host_->documentCommitted(takeEngineText(read, source));
+    pageHost_->documentCommitted(takeEngineText(read, source));
 }
 
 void Webview2Webview::onNavigationCompleted(ICoreWebView2*,
@@ -832,7 +834,7 @@ void Webview2Webview::forgetEngine() {
     closeQuestion_.pageMovedOn();
     presented_ = false;
     answerAwaited_ = false;
-    host_->navigationStarted();
+    pageHost_->navigationStarted();
     // Handlers of the engine that went find nothing to call.
     *self_ = nullptr;
     self_ = std::make_shared<Webview2Webview*>(this);
@@ -855,7 +857,7 @@ Result<void> Webview2Webview::rebuild() {
         return Failure{"could not be started again: " + fresh.error()};
     }
     environment_ = std::move(fresh).value();
-    if (const Result<void> made = make(parent_, settings_, theme_); !made) {
+    if (const Result<void> made = makeEngine(); !made) {
         return Failure{"the web view could not be made again: " + made.error()};
     }
     if (const Result<void> shown = navigate(address_); !shown) {
@@ -937,7 +939,7 @@ void Webview2Webview::checkPageForClose() {
 // user chose to stay (the question holds the page's scripts while it is open).
 void Webview2Webview::askPageForClose() {
     const unsigned round = closeQuestion_.round();
-    if (FAILED(webview_->Navigate(widen(closeQuestionAddress(host_->origin())).c_str()))) {
+    if (FAILED(webview_->Navigate(widen(closeQuestionAddress(pageHost_->origin())).c_str()))) {
         if (closeQuestion_.pageGone() == CloseQuestion::Step::Close) {
             closeWindowSoon();
         }
@@ -969,7 +971,7 @@ bool Webview2Webview::closeNavigationStarting(ICoreWebView2NavigationStartingEve
     }
     LPWSTR uri = nullptr;
     const HRESULT read = args->get_Uri(&uri);
-    if (takeEngineText(read, uri) != closeQuestionAddress(host_->origin())) {
+    if (takeEngineText(read, uri) != closeQuestionAddress(pageHost_->origin())) {
         closeQuestion_.pageMovedOn(); // the page went elsewhere: the question has no answer
         return false;
     }
@@ -1072,7 +1074,7 @@ void Webview2Webview::restartStuckPage() {
     controller_->Close();
     forgetEngine();
     rebuilding_ = true;
-    Result<void> made = make(parent_, settings_, theme_);
+    Result<void> made = makeEngine();
     if (made) {
         made = show(address);
     }

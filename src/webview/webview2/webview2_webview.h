@@ -62,15 +62,15 @@ class Webview2Webview final : public Webview {
   public:
     // Makes the web view inside `parent`, showing nothing until it is sent to an address.
     static Result<std::unique_ptr<Webview2Webview>>
-    create(std::unique_ptr<PageHost> host, MainThread& mainThread,
+    create(std::unique_ptr<PageHost> pageHost, MainThread& mainThread,
            ICoreWebView2Environment* environment, HWND parent, const WindowSettings& settings,
            Theme theme, Webview2Callbacks callbacks);
     ~Webview2Webview() override;
     Webview2Webview(const Webview2Webview&) = delete;
     Webview2Webview& operator=(const Webview2Webview&) = delete;
 
-    const std::string& label() const override { return host_->webviewLabel(); }
-    const std::string& windowLabel() const override { return host_->windowLabel(); }
+    const std::string& label() const override { return pageHost_->webviewLabel(); }
+    const std::string& windowLabel() const override { return pageHost_->windowLabel(); }
     bool isAlive() const override { return alive_; }
     PhysicalPosition position() const override;
     PhysicalSize size() const override;
@@ -92,9 +92,12 @@ class Webview2Webview final : public Webview {
     bool pageMayAsk() const;
 
   private:
-    Webview2Webview(std::unique_ptr<PageHost> host, MainThread& mainThread,
-                    ICoreWebView2Environment* environment, Webview2Callbacks callbacks);
-    Result<void> make(HWND parent, const WindowSettings& settings, Theme theme);
+    Webview2Webview(std::unique_ptr<PageHost> pageHost, MainThread& mainThread,
+                    ICoreWebView2Environment* environment, HWND parent,
+                    const WindowSettings& settings, Theme theme, Webview2Callbacks callbacks);
+    // The engine's part inside the parent: host window, controller, settings, handlers and
+    // scripts. Made with the web view, and again after the engine went.
+    Result<void> makeEngine();
     // Once the web view has its first address: its size, visibility and focus, then what the
     // user does to it (drops, focus, keys, full screen). Never an empty engine on screen.
     void present();
@@ -156,18 +159,18 @@ class Webview2Webview final : public Webview {
     void onAcceleratorKey(ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs*);
     void onProcessFailed(ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* event);
 
-    std::unique_ptr<PageHost> host_;
+    const std::unique_ptr<PageHost> pageHost_;
     MainThread& mainThread_;
-    Webview2Callbacks callbacks_;
+    const Webview2Callbacks callbacks_;
+    // What the web view was made from, to make it again after the engine's browser exit.
+    const HWND parent_;
+    const WindowSettings settings_;
+    const Theme theme_;
     ComPtr<ICoreWebView2Environment> environment_;
     Webview2ParentWindow hostWindow_;
     ComPtr<ICoreWebView2Controller> controller_;
     ComPtr<ICoreWebView2> webview_;
     ComPtr<IDropTarget> dropTarget_;
-    // What the web view was made from, to make it again after the engine's browser exit.
-    HWND parent_ = nullptr;
-    WindowSettings settings_;
-    Theme theme_ = Theme::Light;
     // Where the host sent the web view; a web view made anew shows it again.
     std::string address_;
     bool presented_ = false;

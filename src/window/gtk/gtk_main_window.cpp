@@ -9,20 +9,6 @@
 #include "window/gtk/pixbuf.h"
 
 namespace vimlo {
-namespace {
-
-// The monitors for placement, in the system's order, and the primary one's index.
-std::vector<Monitor> placementMonitors(std::size_t& primary) {
-    const GtkDesktop desktop;
-    std::vector<Monitor> monitors;
-    for (const MonitorInfo& info : desktop.monitors()) {
-        monitors.push_back({info.bounds, info.workArea, info.scaleFactor});
-    }
-    primary = desktop.primaryMonitor().value_or(0);
-    return monitors;
-}
-
-} // namespace
 
 GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
                              WindowEvents& events, Callbacks callbacks)
@@ -96,8 +82,8 @@ GtkMainWindow::~GtkMainWindow() {
 }
 
 void GtkMainWindow::place(bool frameKnown) {
-    std::size_t primary = 0;
-    const std::vector<Monitor> monitors = placementMonitors(primary);
+    const GtkDesktop desktop;
+    const std::vector<MonitorInfo> monitors = desktop.monitors();
     GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));
     // The window manager tells the frame only once the window is mapped; until then the
     // frame counts as unknown and the client area is centred.
@@ -116,7 +102,8 @@ void GtkMainWindow::place(bool frameKnown) {
                               toPhysical(outer.x + outer.width - x - width, scale),
                               toPhysical(outer.y + outer.height - y - height, scale)};
     };
-    const Placement placement = planPlacement(settings_, monitors, primary, frame);
+    const Placement placement =
+        planPlacement(settings_, monitors, desktop.primaryMonitor().value_or(0), frame);
     if (!frameKnown) {
         gtk_window_set_default_size(window_, int(placement.width), int(placement.height));
     }

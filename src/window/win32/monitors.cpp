@@ -1,6 +1,10 @@
 #include "window/win32/monitors.h"
 
+#include <string>
+#include <string_view>
+
 #include "platform/win32/system_function.h"
+#include "platform/win32/wide_text.h"
 
 namespace vimlo {
 namespace {
@@ -15,20 +19,20 @@ PixelRect toPixelRect(const RECT& r) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-struct Enumeration {
-    std::vector<HMONITOR> handles;
-    MonitorList list;
-};
-
 BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) noexcept {
-    auto& enumeration = *reinterpret_cast<Enumeration*>(data);
-    MONITORINFO info{};
+    auto& list = *reinterpret_cast<MonitorList*>(data);
+    MONITORINFOEXW info{};
     info.cbSize = sizeof(info);
-    if (GetMonitorInfoW(monitor, &info)) {
-        enumeration.handles.push_back(monitor);
-        enumeration.list.monitors.push_back(
-            {toPixelRect(info.rcMonitor), toPixelRect(info.rcWork), monitorScaleFactor(monitor)});
+    if (!GetMonitorInfoW(monitor, &info)) {
+        return TRUE;
     }
+    if (info.dwFlags & MONITORINFOF_PRIMARY) {
+        list.primary = list.monitors.size();
+    }
+    const std::wstring_view device(info.szDevice);
+    list.monitors.push_back(
+        {device.empty() ? std::nullopt : std::optional<std::string>(narrow(device)),
+         toPixelRect(info.rcMonitor), toPixelRect(info.rcWork), monitorScaleFactor(monitor)});
     return TRUE;
 }
 
@@ -50,15 +54,9 @@ double monitorScaleFactor(HMONITOR monitor) {
 }
 
 MonitorList enumerateMonitors() {
-    Enumeration enumeration;
-    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&enumeration));
-    const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    for (std::size_t i = 0; i < enumeration.handles.size(); ++i) {
-        if (enumeration.handles[i] == primary) {
-            enumeration.list.primaryIndex = i;
-        }
-    }
-    return enumeration.list;
+    MonitorList list;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&list));
+    return list;
 }
 
 } // namespace vimlo

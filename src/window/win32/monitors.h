@@ -3,17 +3,18 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
-#include "shell/window_placement.h"
+#include "ports/desktop.h"
 
 namespace vimlo {
 
-// The monitors in the system's enumeration order, and which of them is the primary one
-// (the monitor at the point 0,0).
+// The monitors in EnumDisplayMonitors order, named by their device names, and which of them
+// the system marks primary (Windows keeps the primary monitor at the origin).
 struct MonitorList {
-    std::vector<Monitor> monitors;
-    std::size_t primaryIndex = 0;
+    std::vector<MonitorInfo> monitors;
+    std::optional<std::size_t> primary;
 };
 
 MonitorList enumerateMonitors();

@@ -56,7 +56,7 @@ Result<std::unique_ptr<Win32Window>> Win32Window::create(const WindowSettings& s
 
     const MonitorList monitors = enumerateMonitors();
     const Placement placement =
-        planPlacement(settings, monitors.monitors, monitors.primaryIndex, windowFrameAt);
+        planPlacement(settings, monitors.monitors, monitors.primary.value_or(0), windowFrameAt);
 
     // The client size follows the scale of the monitor the window lands on.
     int x = CW_USEDEFAULT;
@@ -286,7 +286,7 @@ void Win32Window::followSystemTheme() {
     events_.themeChanged(theme_);
 }
 
-Win32MainWindow::Win32MainWindow(Win32Window& window, MainThread& mainThread,
+Win32WindowPort::Win32WindowPort(Win32Window& window, MainThread& mainThread,
                                  Win32MenuCallbacks menuCallbacks)
     : window_(window), mainThread_(mainThread), menuCallbacks_(std::move(menuCallbacks)),
       menus_(std::make_shared<WindowMenus>(
@@ -298,11 +298,11 @@ Win32MainWindow::Win32MainWindow(Win32Window& window, MainThread& mainThread,
                           }
                       }})) {}
 
-bool Win32MainWindow::handleCommand(WPARAM wParam, LPARAM lParam) {
+bool Win32WindowPort::handleCommand(WPARAM wParam, LPARAM lParam) {
     return menus_->handleCommand(wParam, lParam);
 }
 
-void Win32MainWindow::popupMenu(std::shared_ptr<MenuEntry> menu,
+void Win32WindowPort::popupMenu(std::shared_ptr<MenuEntry> menu,
                                 std::optional<PhysicalPosition> at) {
     std::optional<POINT> point;
     if (at) {
@@ -315,19 +315,19 @@ void Win32MainWindow::popupMenu(std::shared_ptr<MenuEntry> menu,
     });
 }
 
-void Win32MainWindow::minimize() {
+void Win32WindowPort::minimize() {
     if (window_.handle() != nullptr) {
         ShowWindow(window_.handle(), SW_MINIMIZE);
     }
 }
 
-void Win32MainWindow::requestClose() {
+void Win32WindowPort::requestClose() {
     if (window_.handle() != nullptr) {
         PostMessageW(window_.handle(), WM_CLOSE, 0, 0);
     }
 }
 
-void Win32MainWindow::showAbout(const AboutMetadata& about) {
+void Win32WindowPort::showAbout(const AboutMetadata& about) {
     std::string text = about.name.value_or("");
     for (const auto* line : {&about.version, &about.comments, &about.copyright, &about.website}) {
         if (*line) {
@@ -341,7 +341,7 @@ void Win32MainWindow::showAbout(const AboutMetadata& about) {
     MessageBoxW(window_.handle(), widen(text).c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
-PhysicalPosition Win32MainWindow::innerPosition() const {
+PhysicalPosition Win32WindowPort::innerPosition() const {
     POINT origin{0, 0};
     if (window_.handle() != nullptr) {
         ClientToScreen(window_.handle(), &origin);
@@ -349,7 +349,7 @@ PhysicalPosition Win32MainWindow::innerPosition() const {
     return {origin.x, origin.y};
 }
 
-PhysicalPosition Win32MainWindow::outerPosition() const {
+PhysicalPosition Win32WindowPort::outerPosition() const {
     RECT outer{};
     if (window_.handle() != nullptr) {
         GetWindowRect(window_.handle(), &outer);
@@ -357,7 +357,7 @@ PhysicalPosition Win32MainWindow::outerPosition() const {
     return {outer.left, outer.top};
 }
 
-PhysicalSize Win32MainWindow::innerSize() const {
+PhysicalSize Win32WindowPort::innerSize() const {
     RECT client{};
     if (window_.handle() != nullptr) {
         GetClientRect(window_.handle(), &client);
@@ -366,7 +366,7 @@ PhysicalSize Win32MainWindow::innerSize() const {
             static_cast<std::uint32_t>(client.bottom - client.top)};
 }
 
-PhysicalSize Win32MainWindow::outerSize() const {
+PhysicalSize Win32WindowPort::outerSize() const {
     RECT outer{};
     if (window_.handle() != nullptr) {
         GetWindowRect(window_.handle(), &outer);
@@ -375,7 +375,7 @@ PhysicalSize Win32MainWindow::outerSize() const {
             static_cast<std::uint32_t>(outer.bottom - outer.top)};
 }
 
-std::string Win32MainWindow::title() const {
+std::string Win32WindowPort::title() const {
     if (window_.handle() == nullptr) {
         return {};
     }
@@ -385,23 +385,23 @@ std::string Win32MainWindow::title() const {
     return narrow(text);
 }
 
-bool Win32MainWindow::isMaximized() const {
+bool Win32WindowPort::isMaximized() const {
     return window_.handle() != nullptr && IsZoomed(window_.handle());
 }
 
-bool Win32MainWindow::isMinimized() const {
+bool Win32WindowPort::isMinimized() const {
     return window_.handle() != nullptr && IsIconic(window_.handle());
 }
 
-bool Win32MainWindow::isFocused() const {
+bool Win32WindowPort::isFocused() const {
     return window_.handle() != nullptr && GetForegroundWindow() == window_.handle();
 }
 
-bool Win32MainWindow::isVisible() const {
+bool Win32WindowPort::isVisible() const {
     return window_.handle() != nullptr && IsWindowVisible(window_.handle());
 }
 
-bool Win32MainWindow::isClosable() const {
+bool Win32WindowPort::isClosable() const {
     if (window_.handle() == nullptr) {
         return false;
     }
@@ -413,26 +413,26 @@ bool Win32MainWindow::isClosable() const {
     return state != static_cast<UINT>(-1) && (state & (MF_DISABLED | MF_GRAYED)) == 0;
 }
 
-bool Win32MainWindow::isEnabled() const {
+bool Win32WindowPort::isEnabled() const {
     return window_.handle() != nullptr && IsWindowEnabled(window_.handle());
 }
 
-bool Win32MainWindow::isAlwaysOnTop() const {
+bool Win32WindowPort::isAlwaysOnTop() const {
     return window_.handle() != nullptr &&
            (GetWindowLongPtrW(window_.handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
-std::string Win32MainWindow::theme() const {
+std::string Win32WindowPort::theme() const {
     return window_.theme() == Theme::Dark ? "dark" : "light";
 }
 
-void Win32MainWindow::toggleMaximize() {
+void Win32WindowPort::toggleMaximize() {
     if (window_.handle() != nullptr) {
         ShowWindow(window_.handle(), IsZoomed(window_.handle()) ? SW_RESTORE : SW_MAXIMIZE);
     }
 }
 
-bool Win32MainWindow::hasStyle(LONG_PTR flag) const {
+bool Win32WindowPort::hasStyle(LONG_PTR flag) const {
     return window_.handle() != nullptr &&
            (GetWindowLongPtrW(window_.handle(), GWL_STYLE) & flag) == flag;
 }

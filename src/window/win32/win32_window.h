@@ -99,9 +99,9 @@ struct Win32MenuCallbacks {
 
 // The window as the host's services see it: live values read from the system (physical
 // pixels), and its native menus. Once the window is gone the values are empty.
-class Win32MainWindow final : public Window {
+class Win32WindowPort final : public Window {
   public:
-    Win32MainWindow(Win32Window& window, MainThread& mainThread, Win32MenuCallbacks menuCallbacks);
+    Win32WindowPort(Win32Window& window, MainThread& mainThread, Win32MenuCallbacks menuCallbacks);
 
     // The window's WM_COMMAND: true when it was a menu item of the window's bar.
     bool handleCommand(WPARAM wParam, LPARAM lParam);
@@ -144,8 +144,8 @@ class Win32MainWindow final : public Window {
 
     Win32Window& window_;
     MainThread& mainThread_;
-    Win32MenuCallbacks menuCallbacks_;
-    std::shared_ptr<WindowMenus> menus_;
+    const Win32MenuCallbacks menuCallbacks_;
+    const std::shared_ptr<WindowMenus> menus_;
 };
 
 } // namespace vimlo

@@ -40,16 +40,19 @@ TEST(Win32Desktop, ThePrimaryMonitorIsTheWholeScreenInPhysicalPixels) {
     EXPECT_LE(monitor.workArea.height, monitor.bounds.height);
 }
 
-TEST(Win32Desktop, MonitorsComeInTheOrderPlacementUses) {
-    const std::vector<MonitorInfo> monitors = Win32Desktop().monitors();
-    const MonitorList placement = enumerateMonitors();
-    ASSERT_EQ(monitors.size(), placement.monitors.size());
-    for (std::size_t i = 0; i < monitors.size(); ++i) {
-        EXPECT_EQ(monitors[i].bounds, placement.monitors[i].bounds);
-        EXPECT_EQ(monitors[i].workArea, placement.monitors[i].workArea);
-        EXPECT_DOUBLE_EQ(monitors[i].scaleFactor, placement.monitors[i].scaleFactor);
-    }
-    EXPECT_EQ(Win32Desktop().primaryMonitor(), placement.primaryIndex);
+// Placement once took the monitor at the origin for the primary one; the flag the desktop
+// reports must name that same monitor.
+TEST(Win32Desktop, ThePrimaryMonitorIsTheOneAtTheOrigin) {
+    const MonitorList list = enumerateMonitors();
+    ASSERT_TRUE(list.primary);
+    EXPECT_EQ(list.primary, monitorAt(list.monitors, {0, 0}));
+    MONITORINFO atOrigin{};
+    atOrigin.cbSize = sizeof(atOrigin);
+    ASSERT_TRUE(
+        GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &atOrigin));
+    const RECT& r = atOrigin.rcMonitor;
+    EXPECT_EQ(list.monitors[*list.primary].bounds,
+              (PixelRect{r.left, r.top, r.right - r.left, r.bottom - r.top}));
 }
 
 TEST(Win32Desktop, TheCursorPositionIsPhysical) {
