@@ -16,7 +16,7 @@ constexpr std::size_t startupStackBytes = 8 * 1024 * 1024;
 }
 
 // Builds the start-up record; runs on the dedicated start-up thread.
-void buildStartupRecord(Backend& backend, std::span<const ContentEntry> content,
+void buildStartupRecord(System& system, std::span<const ContentEntry> content,
                         std::optional<StartupRecord>& record) {
     Result<AppConfig> built = buildAppConfig();
     if (!built) {
@@ -26,13 +26,13 @@ void buildStartupRecord(Backend& backend, std::span<const ContentEntry> content,
     PackageInfo package{config.applicationName, config.version, config.packageName, config.authors,
                         config.description};
     record.emplace(StartupRecord{std::move(config), ContentStore(content),
-                                 backend.makeDefaultWindowIcon(), compiledAccessList(),
+                                 system.makeDefaultWindowIcon(), compiledAccessList(),
                                  std::move(package)});
 }
 
 } // namespace
 
-int runHost(Backend& backend, std::span<const ContentEntry> content,
+int runHost(System& system, std::span<const ContentEntry> content,
             const ServiceMaker& makeServices) {
     Result<std::string> key = makeBridgeKey();
     if (!key) {
@@ -41,19 +41,19 @@ int runHost(Backend& backend, std::span<const ContentEntry> content,
 
     std::optional<StartupRecord> record;
     const Result<void> ran = runOnThreadWithStack(startupStackBytes, "casement-startup", [&] {
-        buildStartupRecord(backend, content, record);
+        buildStartupRecord(system, content, record);
     });
     if (!ran) {
         failFast("unable to create thread with 8MiB stack: " + ran.error());
     }
 
-    if (const Result<void> applied = backend.applyRuntimeInstallMode(record->config); !applied) {
+    if (const Result<void> applied = system.applyRuntimeInstallMode(record->config); !applied) {
         failFast(applied.error());
     }
-    // The loop outlives the host: the task pool's workers, joined when the host goes, may
-    // still post their answers to it.
-    std::unique_ptr<EventLoop> loop = backend.createEventLoop(record->config);
-    switch (backend.handOverToRunningCopy()) {
+    // The session, with its loop, outlives the host: the task pool's workers, joined when
+    // the host goes, may still post their answers to the loop.
+    const std::unique_ptr<DesktopSession> session = system.openDesktopSession(record->config);
+    switch (session->handOverToRunningCopy()) {
     case RunningCopy::HandedOver:
         return 0;
     case RunningCopy::NotResponding:
@@ -62,18 +62,18 @@ int runHost(Backend& backend, std::span<const ContentEntry> content,
     case RunningCopy::None:
         break;
     }
-    Host host(*record, std::move(*key), backend.osName(), *loop, backend.desktop(),
-              backend.imageDecoder(), makeServices);
+    Host host(*record, std::move(*key), system.osName(), session->loop(), session->desktop(),
+              session->imageDecoder(), makeServices);
     if (const Result<void> initialised = host.initialiseServices(); !initialised) {
         failRunning(initialised.error());
     }
 
-    return loop->run([&] {
+    return session->loop().run([&] {
         for (const WindowSettings& settings : record->config.windows) {
             if (!settings.create) {
                 continue;
             }
-            if (const Result<void> created = backend.createWindow(host, settings); !created) {
+            if (const Result<void> created = session->createWindow(host, settings); !created) {
                 failFast("Failed to setup app: " + created.error());
             }
         }

@@ -7,7 +7,7 @@
 
 #include "config/build_settings.h"
 #include "content/content_store.h"
-#include "main/windows/windows_backend.h"
+#include "main/windows/windows_system.h"
 #include "platform/fail_fast.h"
 #include "platform/fatal_handlers.h"
 #include "platform/win32/system_error.h"
@@ -39,6 +39,6 @@ int main() {
         vimlo::failFast("error while running Zorvel Vimlo: OleInitialize failed: " +
                         vimlo::systemErrorMessage(static_cast<unsigned long>(result)));
     }
-    vimlo::WindowsBackend backend(testInstallMode());
-    return vimlo::runHost(backend, vimlo::compiledContent(), vimlo::builtInServices);
+    vimlo::WindowsSystem system(testInstallMode());
+    return vimlo::runHost(system, vimlo::compiledContent(), vimlo::builtInServices);
 }

@@ -2,24 +2,25 @@
 
 #include <webkit2/webkit2.h>
 
-#include <optional>
 #include <string>
 
-#include "shell/backend.h"
+#include "shell/desktop_session.h"
 #include "webview/webkitgtk/web_contexts.h"
 #include "window/gtk/desktop_application.h"
 #include "window/gtk/gtk_desktop.h"
+#include "window/gtk/gtk_event_loop.h"
 #include "window/gtk/pixbuf_image_decoder.h"
 
 namespace vimlo {
 
-// The program on Linux: GTK3 windows with WebKitGTK web views.
-class LinuxBackend final : public Backend {
+// The program on a Linux desktop: the GTK main loop, the program as a GTK application, and
+// GTK3 windows with WebKitGTK web views.
+class LinuxDesktopSession final : public DesktopSession {
   public:
-    std::string osName() const override { return "linux"; }
-    std::optional<RgbaImage> makeDefaultWindowIcon() override;
-    Result<void> applyRuntimeInstallMode(const AppConfig&) override { return succeeded(); }
-    std::unique_ptr<EventLoop> createEventLoop(const AppConfig& config) override;
+    // Once the display is open; `identifier` is the desktop entry's.
+    explicit LinuxDesktopSession(const std::string& identifier);
+
+    EventLoop& loop() override { return loop_; }
     RunningCopy handOverToRunningCopy() override;
     const Desktop& desktop() const override { return desktop_; }
     const ImageDecoder& imageDecoder() const override { return imageDecoder_; }
@@ -31,7 +32,8 @@ class LinuxBackend final : public Backend {
     // A dialog in the user's language; the launch then ends.
     void tellCopyNotResponding() const;
 
-    std::optional<DesktopApplication> application_;
+    GtkEventLoop loop_;
+    DesktopApplication application_;
     WebContexts contexts_;
     GtkDesktop desktop_;
     PixbufImageDecoder imageDecoder_;

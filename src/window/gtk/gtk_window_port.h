@@ -19,8 +19,10 @@
 
 namespace vimlo {
 
-// A top-level GtkWindow made from WindowSettings, placed by the core's placement rules.
-class GtkMainWindow final : public Window {
+// The Window port on a top-level GtkWindow it makes from WindowSettings and owns, placed by
+// the core's placement rules. (On Windows the native window and its port are two types:
+// Win32Window and Win32WindowPort.)
+class GtkWindowPort final : public Window {
   public:
     struct Callbacks {
         std::function<void()> destroyed;
@@ -31,11 +33,11 @@ class GtkMainWindow final : public Window {
     };
 
     // `events` hears what happens to the window and outlives it.
-    GtkMainWindow(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
+    GtkWindowPort(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
                   WindowEvents& events, Callbacks callbacks);
-    ~GtkMainWindow() override;
-    GtkMainWindow(const GtkMainWindow&) = delete;
-    GtkMainWindow& operator=(const GtkMainWindow&) = delete;
+    ~GtkWindowPort() override;
+    GtkWindowPort(const GtkWindowPort&) = delete;
+    GtkWindowPort& operator=(const GtkWindowPort&) = delete;
 
     GtkWindow* gtkWindow() const { return window_; }
     // Puts the content in and shows the window, with `focus` focused when the settings ask

@@ -1,32 +1,28 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 
 #include "platform/win32/com_ptr.h"
-#include "shell/backend.h"
+#include "shell/desktop_session.h"
 #include "webview/webview2/webview2_abi.h"
 #include "webview/webview2/webview2_webview.h"
 #include "window/win32/wic_image_decoder.h"
 #include "window/win32/win32_desktop.h"
+#include "window/win32/win32_event_loop.h"
 
 namespace vimlo {
 
 class Win32Window;
 
-// The program on Windows: Win32 windows with WebView2 web views.
-class WindowsBackend final : public Backend {
+// The program on a Windows desktop: the Win32 message loop, and Win32 windows with WebView2
+// web views.
+class WindowsDesktopSession final : public DesktopSession {
   public:
-    // `installModeOverride` replaces the configured runtime install mode (test builds only).
-    explicit WindowsBackend(std::optional<RuntimeInstallMode> installModeOverride = std::nullopt)
-        : installModeOverride_(std::move(installModeOverride)) {}
-
-    std::string osName() const override { return "windows"; }
-    std::optional<RgbaImage> makeDefaultWindowIcon() override;
-    Result<void> applyRuntimeInstallMode(const AppConfig& config) override;
     // Also decides, once, whether a web view runtime is installed.
-    std::unique_ptr<EventLoop> createEventLoop(const AppConfig& config) override;
+    WindowsDesktopSession();
+
+    EventLoop& loop() override { return loop_; }
     // Each launch runs on its own here.
     RunningCopy handOverToRunningCopy() override { return RunningCopy::None; }
     const Desktop& desktop() const override { return desktop_; }
@@ -40,8 +36,8 @@ class WindowsBackend final : public Backend {
                                                          const Win32Window& window,
                                                          Webview2Callbacks webviewCallbacks);
 
-    std::optional<RuntimeInstallMode> installModeOverride_;
-    bool runtimeInstalled_ = false;
+    const bool runtimeInstalled_;
+    Win32EventLoop loop_;
     // One engine environment per profile folder, shared by the web views that use it.
     std::map<std::string, ComPtr<ICoreWebView2Environment>> environments_;
     Win32Desktop desktop_;

@@ -1,19 +1,14 @@
-#include "main/windows/windows_backend.h"
+#include "main/windows/windows_desktop_session.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <memory>
 
-#include "platform/user_folders.h"
-#include "platform/win32/system_error.h"
-#include "platform/win32/wide_text.h"
 #include "webview/webview2/missing_runtime_dialog.h"
-#include "webview/webview2/runtime_folder.h"
 #include "webview/webview2/webview2_environment.h"
 #include "webview/webview2/webview2_loader.h"
 #include "webview/webview2/webview2_webview.h"
-#include "window/win32/default_window_icon.h"
 #include "window/win32/win32_event_loop.h"
 #include "window/win32/win32_menu.h"
 #include "window/win32/win32_window.h"
@@ -94,11 +89,7 @@ class WindowsOpenWindow final : public OpenWindow {
                       Win32MenuCallbacks{
                           [this](const MenuEntry& item) { windowHost_.menuActivated(item.id); },
                           [this](PredefinedAction action) {
-                              if (action == PredefinedAction::Quit) {
-                                  windowHost_.requestExit(0);
-                              } else if (webview_) {
-                                  webview_->runEditingCommand(action);
-                              }
+                              windowHost_.predefinedActionChosen(windowPort_.label(), action);
                           }}),
           webview_(std::move(webview)), owner_(std::move(owner)) {
         *owner_ = this;
@@ -146,30 +137,11 @@ class WindowsOpenWindow final : public OpenWindow {
 
 } // namespace
 
-std::optional<RgbaImage> WindowsBackend::makeDefaultWindowIcon() {
-    return vimlo::makeDefaultWindowIcon();
-}
+WindowsDesktopSession::WindowsDesktopSession()
+    : runtimeInstalled_(Webview2Loader::instance().availableRuntimeVersion().has_value()),
+      loop_(&translateWindowShortcut) {}
 
-Result<void> WindowsBackend::applyRuntimeInstallMode(const AppConfig& config) {
-    const std::optional<std::string> folder =
-        fixedRuntimeFolder(installModeOverride_.value_or(config.runtimeInstallMode),
-                           userFolder(UserFolder::Resources));
-    if (!folder) {
-        return succeeded();
-    }
-    if (!SetEnvironmentVariableW(widen(browserFolderVariable).c_str(), widen(*folder).c_str())) {
-        return Failure{environmentFailureMessage(browserFolderVariable, *folder,
-                                                 systemErrorMessage(GetLastError()))};
-    }
-    return succeeded();
-}
-
-std::unique_ptr<EventLoop> WindowsBackend::createEventLoop(const AppConfig&) {
-    runtimeInstalled_ = Webview2Loader::instance().availableRuntimeVersion().has_value();
-    return std::make_unique<Win32EventLoop>(&translateWindowShortcut);
-}
-
-Result<void> WindowsBackend::createWindow(WindowHost& host, const WindowSettings& settings) {
+Result<void> WindowsDesktopSession::createWindow(WindowHost& host, const WindowSettings& settings) {
     Result<std::unique_ptr<WindowsOpenWindow>> open = WindowsOpenWindow::create(
         host, settings, [&](const Win32Window& window, Webview2Callbacks callbacks) {
             return makeWebview(host, settings, window, std::move(callbacks));
@@ -181,8 +153,8 @@ Result<void> WindowsBackend::createWindow(WindowHost& host, const WindowSettings
 }
 
 Result<std::unique_ptr<Webview2Webview>>
-WindowsBackend::makeWebview(WindowHost& host, const WindowSettings& settings,
-                            const Win32Window& window, Webview2Callbacks webviewCallbacks) {
+WindowsDesktopSession::makeWebview(WindowHost& host, const WindowSettings& settings,
+                                   const Win32Window& window, Webview2Callbacks webviewCallbacks) {
     if (!runtimeInstalled_) {
         showMissingRuntimeDialog();
         return Failure{runtimeNotInstalled};

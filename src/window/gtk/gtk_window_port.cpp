@@ -1,4 +1,4 @@
-#include "window/gtk/gtk_main_window.h"
+#include "window/gtk/gtk_window_port.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@
 
 namespace vimlo {
 
-GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
+GtkWindowPort::GtkWindowPort(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
                              WindowEvents& events, Callbacks callbacks)
     : settings_(settings), events_(events), callbacks_(std::move(callbacks)),
       window_(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
@@ -58,22 +58,22 @@ GtkMainWindow::GtkMainWindow(const WindowSettings& settings, const std::optional
                     }};
     events_.startsWithTheme(currentTheme());
 
-    connections_.emplace_back(window_, "destroy", this, &GtkMainWindow::onDestroy);
-    connections_.emplace_back(window_, "window-state-event", this, &GtkMainWindow::onStateChanged);
-    mapped_ = SignalConnection(window_, "map-event", this, &GtkMainWindow::onMapped);
-    connections_.emplace_back(window_, "configure-event", this, &GtkMainWindow::onConfigure);
-    connections_.emplace_back(window_, "focus-in-event", this, &GtkMainWindow::onFocusIn);
-    connections_.emplace_back(window_, "focus-out-event", this, &GtkMainWindow::onFocusOut);
-    connections_.emplace_back(window_, "delete-event", this, &GtkMainWindow::onDelete);
+    connections_.emplace_back(window_, "destroy", this, &GtkWindowPort::onDestroy);
+    connections_.emplace_back(window_, "window-state-event", this, &GtkWindowPort::onStateChanged);
+    mapped_ = SignalConnection(window_, "map-event", this, &GtkWindowPort::onMapped);
+    connections_.emplace_back(window_, "configure-event", this, &GtkWindowPort::onConfigure);
+    connections_.emplace_back(window_, "focus-in-event", this, &GtkWindowPort::onFocusIn);
+    connections_.emplace_back(window_, "focus-out-event", this, &GtkWindowPort::onFocusOut);
+    connections_.emplace_back(window_, "delete-event", this, &GtkWindowPort::onDelete);
     connections_.emplace_back(window_, "notify::scale-factor", this,
-                              &GtkMainWindow::onScaleChanged);
+                              &GtkWindowPort::onScaleChanged);
     connections_.emplace_back(toolkitSettings_, "notify::gtk-theme-name", this,
-                              &GtkMainWindow::onThemeChanged);
+                              &GtkWindowPort::onThemeChanged);
     connections_.emplace_back(toolkitSettings_, "notify::gtk-application-prefer-dark-theme", this,
-                              &GtkMainWindow::onThemeChanged);
+                              &GtkWindowPort::onThemeChanged);
 }
 
-GtkMainWindow::~GtkMainWindow() {
+GtkWindowPort::~GtkWindowPort() {
     connections_.clear();
     mapped_.disconnect();
     if (!destroyed_) {
@@ -81,7 +81,7 @@ GtkMainWindow::~GtkMainWindow() {
     }
 }
 
-void GtkMainWindow::place(bool frameKnown) {
+void GtkWindowPort::place(bool frameKnown) {
     const GtkDesktop desktop;
     const std::vector<MonitorInfo> monitors = desktop.monitors();
     GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));
@@ -112,7 +112,7 @@ void GtkMainWindow::place(bool frameKnown) {
     }
 }
 
-void GtkMainWindow::show(GtkWidget* content, GtkWidget* focus) {
+void GtkWindowPort::show(GtkWidget* content, GtkWidget* focus) {
     content_ = content;
     gtk_box_pack_end(GTK_BOX(layout_), content, TRUE, TRUE, 0);
     if (settings_.maximized) {
@@ -130,7 +130,7 @@ void GtkMainWindow::show(GtkWidget* content, GtkWidget* focus) {
     }
 }
 
-void GtkMainWindow::replaceContent(GtkWidget* content, GtkWidget* focus) {
+void GtkWindowPort::replaceContent(GtkWidget* content, GtkWidget* focus) {
     if (content_) {
         gtk_container_remove(GTK_CONTAINER(layout_), content_);
     }
@@ -140,11 +140,11 @@ void GtkMainWindow::replaceContent(GtkWidget* content, GtkWidget* focus) {
     gtk_widget_grab_focus(focus);
 }
 
-double GtkMainWindow::scaleFactor() const {
+double GtkWindowPort::scaleFactor() const {
     return gtk_widget_get_scale_factor(GTK_WIDGET(window_));
 }
 
-PhysicalPosition GtkMainWindow::innerPosition() const {
+PhysicalPosition GtkWindowPort::innerPosition() const {
     int x = 0;
     int y = 0;
     if (GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_))) {
@@ -154,7 +154,7 @@ PhysicalPosition GtkMainWindow::innerPosition() const {
     return {toPhysical(x, scale), toPhysical(y, scale)};
 }
 
-PhysicalPosition GtkMainWindow::outerPosition() const {
+PhysicalPosition GtkWindowPort::outerPosition() const {
     GdkRectangle outer{};
     if (GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_))) {
         gdk_window_get_frame_extents(gdkWindow, &outer);
@@ -163,7 +163,7 @@ PhysicalPosition GtkMainWindow::outerPosition() const {
     return {toPhysical(outer.x, scale), toPhysical(outer.y, scale)};
 }
 
-PhysicalSize GtkMainWindow::innerSize() const {
+PhysicalSize GtkWindowPort::innerSize() const {
     int width = 0;
     int height = 0;
     if (GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_))) {
@@ -176,7 +176,7 @@ PhysicalSize GtkMainWindow::innerSize() const {
     return {std::uint32_t(toPhysical(width, scale)), std::uint32_t(toPhysical(height, scale))};
 }
 
-PhysicalSize GtkMainWindow::outerSize() const {
+PhysicalSize GtkWindowPort::outerSize() const {
     GdkRectangle outer{};
     if (GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_))) {
         gdk_window_get_frame_extents(gdkWindow, &outer);
@@ -186,36 +186,36 @@ PhysicalSize GtkMainWindow::outerSize() const {
             std::uint32_t(toPhysical(outer.height, scale))};
 }
 
-std::string GtkMainWindow::title() const {
+std::string GtkWindowPort::title() const {
     const char* text = gtk_window_get_title(window_);
     return text ? text : "";
 }
 
-bool GtkMainWindow::isFocused() const {
+bool GtkWindowPort::isFocused() const {
     return gtk_window_is_active(window_);
 }
 
-bool GtkMainWindow::isVisible() const {
+bool GtkWindowPort::isVisible() const {
     return gtk_widget_is_visible(GTK_WIDGET(window_));
 }
 
-bool GtkMainWindow::isDecorated() const {
+bool GtkWindowPort::isDecorated() const {
     return gtk_window_get_decorated(window_);
 }
 
-bool GtkMainWindow::isResizable() const {
+bool GtkWindowPort::isResizable() const {
     return gtk_window_get_resizable(window_);
 }
 
-bool GtkMainWindow::isClosable() const {
+bool GtkWindowPort::isClosable() const {
     return gtk_window_get_deletable(window_);
 }
 
-bool GtkMainWindow::isEnabled() const {
+bool GtkWindowPort::isEnabled() const {
     return gtk_widget_get_sensitive(GTK_WIDGET(window_));
 }
 
-std::string GtkMainWindow::theme() const {
+std::string GtkWindowPort::theme() const {
     gboolean preferDark = FALSE;
     g_autofree gchar* themeName = nullptr;
     g_object_get(toolkitSettings_, "gtk-application-prefer-dark-theme", &preferDark,
@@ -226,12 +226,12 @@ std::string GtkMainWindow::theme() const {
     return dark ? "dark" : "light";
 }
 
-void GtkMainWindow::setMenu(std::shared_ptr<MenuEntry> menu) {
+void GtkWindowPort::setMenu(std::shared_ptr<MenuEntry> menu) {
     menu_ = std::move(menu);
     refreshMenu();
 }
 
-void GtkMainWindow::refreshMenu() {
+void GtkWindowPort::refreshMenu() {
     if (destroyed_) {
         return;
     }
@@ -247,7 +247,7 @@ void GtkMainWindow::refreshMenu() {
     gtk_widget_show_all(menuBar_);
 }
 
-void GtkMainWindow::popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<PhysicalPosition> at) {
+void GtkWindowPort::popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<PhysicalPosition> at) {
     GdkWindow* gdkWindow = destroyed_ ? nullptr : gtk_widget_get_window(GTK_WIDGET(window_));
     if (!gdkWindow) {
         return;
@@ -284,15 +284,15 @@ void GtkMainWindow::popupMenu(std::shared_ptr<MenuEntry> menu, std::optional<Phy
     gdk_event_free(trigger);
 }
 
-void GtkMainWindow::minimize() {
+void GtkWindowPort::minimize() {
     gtk_window_iconify(window_);
 }
 
-void GtkMainWindow::requestClose() {
+void GtkWindowPort::requestClose() {
     gtk_window_close(window_);
 }
 
-void GtkMainWindow::showAbout(const AboutMetadata& about) {
+void GtkWindowPort::showAbout(const AboutMetadata& about) {
     GtkWidget* dialog = gtk_about_dialog_new();
     GtkAboutDialog* info = GTK_ABOUT_DIALOG(dialog);
     gtk_window_set_transient_for(GTK_WINDOW(dialog), window_);
@@ -326,7 +326,7 @@ void GtkMainWindow::showAbout(const AboutMetadata& about) {
     gtk_widget_show(dialog);
 }
 
-void GtkMainWindow::setFullscreen(bool fullscreen) {
+void GtkWindowPort::setFullscreen(bool fullscreen) {
     if (fullscreen) {
         gtk_window_fullscreen(window_);
     } else {
@@ -334,7 +334,7 @@ void GtkMainWindow::setFullscreen(bool fullscreen) {
     }
 }
 
-void GtkMainWindow::toggleMaximize() {
+void GtkWindowPort::toggleMaximize() {
     if (isMaximized()) {
         gtk_window_unmaximize(window_);
     } else {
@@ -342,52 +342,52 @@ void GtkMainWindow::toggleMaximize() {
     }
 }
 
-Theme GtkMainWindow::currentTheme() const {
+Theme GtkWindowPort::currentTheme() const {
     return theme() == "dark" ? Theme::Dark : Theme::Light;
 }
 
-void GtkMainWindow::onDestroy(GtkWidget*) {
+void GtkWindowPort::onDestroy(GtkWidget*) {
     destroyed_ = true;
     events_.destroyed();
     callbacks_.destroyed();
 }
 
-gboolean GtkMainWindow::onConfigure(GtkWidget*, GdkEventConfigure*) {
+gboolean GtkWindowPort::onConfigure(GtkWidget*, GdkEventConfigure*) {
     // Configure events come for every change of the frame; the pages hear only real ones.
     events_.resized(innerSize());
     events_.moved(outerPosition());
     return FALSE;
 }
 
-gboolean GtkMainWindow::onFocusIn(GtkWidget*, GdkEventFocus*) {
+gboolean GtkWindowPort::onFocusIn(GtkWidget*, GdkEventFocus*) {
     events_.focusChanged(true);
     return FALSE;
 }
 
-gboolean GtkMainWindow::onFocusOut(GtkWidget*, GdkEventFocus*) {
+gboolean GtkWindowPort::onFocusOut(GtkWidget*, GdkEventFocus*) {
     events_.focusChanged(false);
     return FALSE;
 }
 
-gboolean GtkMainWindow::onDelete(GtkWidget*, GdkEvent*) {
+gboolean GtkWindowPort::onDelete(GtkWidget*, GdkEvent*) {
     events_.closeRequested();
     return FALSE; // nothing keeps the window open
 }
 
-void GtkMainWindow::onScaleChanged(GObject*, GParamSpec*) {
+void GtkWindowPort::onScaleChanged(GObject*, GParamSpec*) {
     events_.scaleChanged(scaleFactor(), innerSize());
 }
 
-void GtkMainWindow::onThemeChanged(GObject*, GParamSpec*) {
+void GtkWindowPort::onThemeChanged(GObject*, GParamSpec*) {
     events_.themeChanged(currentTheme());
 }
 
-gboolean GtkMainWindow::onStateChanged(GtkWidget*, GdkEventWindowState* event) {
+gboolean GtkWindowPort::onStateChanged(GtkWidget*, GdkEventWindowState* event) {
     state_ = event->new_window_state;
     return FALSE;
 }
 
-gboolean GtkMainWindow::onMapped(GtkWidget*, GdkEvent*) {
+gboolean GtkWindowPort::onMapped(GtkWidget*, GdkEvent*) {
     mapped_.disconnect();
     if (settings_.center || settings_.preventOverflow) {
         place(true);

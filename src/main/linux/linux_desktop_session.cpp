@@ -1,4 +1,4 @@
-#include "main/linux/linux_backend.h"
+#include "main/linux/linux_desktop_session.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,12 +16,9 @@
 #include "platform/posix/signal_connection.h"
 #include "platform/posix/timeout.h"
 #include "platform/user_folders.h"
-#include "vimlo_icon_png.h"
-#include "webview/webkitgtk/engine_launch_failure.h"
 #include "webview/webkitgtk/user_language.h"
 #include "webview/webkitgtk/webkit_webview.h"
-#include "window/gtk/gtk_event_loop.h"
-#include "window/gtk/gtk_main_window.h"
+#include "window/gtk/gtk_window_port.h"
 
 namespace vimlo {
 namespace {
@@ -42,16 +39,16 @@ class LinuxOpenWindow final : public OpenWindow {
   public:
     using MakePage = std::function<PageParts(std::function<void()> pageWanted)>;
 
-    LinuxOpenWindow(LinuxBackend& backend, std::unique_ptr<WindowEvents> events,
-                    std::unique_ptr<GtkMainWindow> window, MakePage makePage, std::string firstPage,
+    LinuxOpenWindow(LinuxDesktopSession& session, std::unique_ptr<WindowEvents> events,
+                    std::unique_ptr<GtkWindowPort> window, MakePage makePage, std::string firstPage,
                     GApplication* application)
-        : backend_(backend), events_(std::move(events)), window_(std::move(window)),
+        : session_(session), events_(std::move(events)), window_(std::move(window)),
           makePage_(std::move(makePage)), firstPage_(std::move(firstPage)),
           page_(makePage_([this] { wantPage(); })),
           activated_(application, "activate", [this](GApplication*) { wantPage(); }) {
         window_->show(page_.conveniences->widget(), page_.webview->widget());
     }
-    ~LinuxOpenWindow() override { backend_.forgetWebview(page_.webview->view()); }
+    ~LinuxOpenWindow() override { session_.forgetWebview(page_.webview->view()); }
     LinuxOpenWindow(const LinuxOpenWindow&) = delete;
     LinuxOpenWindow& operator=(const LinuxOpenWindow&) = delete;
 
@@ -68,7 +65,7 @@ class LinuxOpenWindow final : public OpenWindow {
     }
 
     void reopenPage() {
-        backend_.forgetWebview(page_.webview->view());
+        session_.forgetWebview(page_.webview->view());
         {
             // Let go in the parts' own order, the web view last.
             const PageParts gone = std::move(page_);
@@ -78,9 +75,9 @@ class LinuxOpenWindow final : public OpenWindow {
         (void)page_.webview->navigate(firstPage_);
     }
 
-    LinuxBackend& backend_;
+    LinuxDesktopSession& session_;
     std::unique_ptr<WindowEvents> events_;
-    std::unique_ptr<GtkMainWindow> window_;
+    std::unique_ptr<GtkWindowPort> window_;
     MakePage makePage_;
     std::string firstPage_;
     PageParts page_;
@@ -90,46 +87,18 @@ class LinuxOpenWindow final : public OpenWindow {
 
 } // namespace
 
-std::optional<RgbaImage> LinuxBackend::makeDefaultWindowIcon() {
-    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
-        embedded::icon256Png.data(), static_cast<gssize>(embedded::icon256Png.size()), nullptr));
-    GObjectPtr<GdkPixbuf> decoded(gdk_pixbuf_new_from_stream(stream.get(), nullptr, nullptr));
-    if (!decoded) {
-        return std::nullopt;
-    }
-    GObjectPtr<GdkPixbuf> withAlpha(gdk_pixbuf_add_alpha(decoded.get(), FALSE, 0, 0, 0));
-    GdkPixbuf* pixbuf = withAlpha.get();
-    RgbaImage image;
-    image.width = static_cast<std::uint32_t>(gdk_pixbuf_get_width(pixbuf));
-    image.height = static_cast<std::uint32_t>(gdk_pixbuf_get_height(pixbuf));
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-    const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
-    for (std::uint32_t row = 0; row < image.height; ++row) {
-        const guint8* start =
-            pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride);
-        image.pixels.insert(image.pixels.end(), start, start + image.width * 4);
-    }
-    return image;
-}
+LinuxDesktopSession::LinuxDesktopSession(const std::string& identifier)
+    : application_(identifier) {}
 
-std::unique_ptr<EventLoop> LinuxBackend::createEventLoop(const AppConfig& config) {
-    DesktopApplication::preventBusAutostart();
-    restartWhenAnEngineProcessDiesAtBirth();
-    DesktopApplication::nameProgram(config.identifier, config.applicationName);
-    auto loop = std::make_unique<GtkEventLoop>();
-    application_.emplace(config.identifier);
-    return loop;
-}
-
-RunningCopy LinuxBackend::handOverToRunningCopy() {
-    const RunningCopy copy = application_->handOverToRunningCopy();
+RunningCopy LinuxDesktopSession::handOverToRunningCopy() {
+    const RunningCopy copy = application_.handOverToRunningCopy();
     if (copy == RunningCopy::NotResponding) {
         tellCopyNotResponding();
     }
     return copy;
 }
 
-void LinuxBackend::tellCopyNotResponding() const {
+void LinuxDesktopSession::tellCopyNotResponding() const {
     const UiLanguage language = uiLanguageFor(userLanguageTag());
     const std::string text = copyNotRespondingText(g_get_application_name(), language);
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -143,7 +112,7 @@ void LinuxBackend::tellCopyNotResponding() const {
     gtk_widget_destroy(dialog);
 }
 
-Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& settings) {
+Result<void> LinuxDesktopSession::createWindow(WindowHost& host, const WindowSettings& settings) {
     const AppConfig& config = host.config();
     // The system always names a data folder here, so there is always a profile folder.
     const std::string profileFolder =
@@ -162,12 +131,12 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
 
     const std::string label = settings.label;
     auto events = host.makeWindowEvents(label);
-    GtkMainWindow::Callbacks callbacks{
+    GtkWindowPort::Callbacks callbacks{
         [&host, label] { host.windowDestroyed(label); },
         [&host](const MenuEntry& item) { host.menuActivated(item.id); },
         [&host, label](PredefinedAction action) { host.predefinedActionChosen(label, action); }};
-    auto window = std::make_unique<GtkMainWindow>(settings, host.defaultIcon(), *events, callbacks);
-    GtkMainWindow* windowRef = window.get();
+    auto window = std::make_unique<GtkWindowPort>(settings, host.defaultIcon(), *events, callbacks);
+    GtkWindowPort* windowRef = window.get();
     const UiLanguage language = uiLanguageFor(userLanguageTag());
     auto makePage = [this, &host, settings, context, windowRef,
                      language](std::function<void()> pageWanted) {
@@ -187,15 +156,15 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
         // After PageClosing, which must see every failed load before this ends its emission.
         page.unreachable = std::make_unique<UnreachableService>(view, language);
         page.notifications = std::make_unique<PageNotifications>(
-            view, gtkWindow, application_->application(), host.config().identifier);
+            view, gtkWindow, application_.application(), host.config().identifier);
         return page;
     };
 
-    application_->addWindow(window->gtkWindow());
+    application_.addWindow(window->gtkWindow());
     return host.adoptWindow(std::make_unique<LinuxOpenWindow>(
                                 *this, std::move(events), std::move(window), std::move(makePage),
                                 firstPageAddress(settings, webkitOrigin),
-                                application_->application()),
+                                application_.application()),
                             settings, webkitOrigin);
 }
 
