@@ -11,7 +11,7 @@
 #include "webview/webview2/webview2_webview.h"
 #include "window/win32/win32_event_loop.h"
 #include "window/win32/win32_menu.h"
-#include "window/win32/win32_window.h"
+#include "window/win32/win32_window_port.h"
 
 namespace vimlo {
 namespace {
