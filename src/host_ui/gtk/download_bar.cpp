@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conveniences/download_name.h"
+#include "conveniences/download_starts.h"
 #include "host_ui/gtk/bar_buttons.h"
 #include "host_ui/gtk/text_direction.h"
 #include "platform/posix/gobject_ptr.h"
@@ -168,7 +169,7 @@ DownloadBar::Release DownloadBar::addWaiting(WebKitDownload* download) {
     const auto waiting = std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) {
         return entry->state == Entry::State::Waiting;
     });
-    if (std::size_t(waiting) >= maxWaiting) {
+    if (!DownloadStarts::anotherMayWait(std::size_t(waiting))) {
         webkit_download_cancel(download);
         return nullptr;
     }
