@@ -61,6 +61,9 @@ class DownloadBar {
     void finished(Entry& entry);
 
     UiLanguage language_;
+    // Where finished files go, and the program's working folder inside it.
+    const std::string folder_;
+    const std::string workFolder_;
     GObjectPtr<GtkWidget> bar_;
     GtkWidget* rows_;
     GtkWidget* clear_;
