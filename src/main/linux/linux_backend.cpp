@@ -180,18 +180,24 @@ Result<void> LinuxBackend::createWindow(WindowHost& host, const WindowSettings& 
     auto makePage = [this, &host, settings, context, windowRef, editTarget,
                      language](std::function<void()> pageWanted) {
         PageParts page;
+        // The host UI decides the navigations the web view lets through, once it is made.
+        auto conveniences = std::make_shared<WebviewConveniences*>(nullptr);
         page.webview = std::make_unique<WebkitWebview>(
             host.makePageHost(settings, webkitOrigin,
                               "window.webkit.messageHandlers.ipc.postMessage"),
-            context, settings, WebkitWebviewCallbacks{[windowRef](bool fullscreen) {
-                windowRef->setFullscreen(fullscreen);
-            }});
+            context, settings,
+            WebkitWebviewCallbacks{
+                [windowRef](bool fullscreen) { windowRef->setFullscreen(fullscreen); },
+                [conveniences](WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+                    return *conveniences && (*conveniences)->decidePolicy(decision, type);
+                }});
         *editTarget = page.webview.get();
         contexts_.add(*page.webview);
         WebKitWebView* view = page.webview->view();
         GtkWindow* gtkWindow = windowRef->gtkWindow();
         page.conveniences =
             std::make_unique<WebviewConveniences>(view, gtkWindow, language, std::move(pageWanted));
+        *conveniences = page.conveniences.get();
         page.closing = std::make_unique<PageClosing>(gtkWindow, view, language);
         // After PageClosing, which must see every failed load before this ends its emission.
         page.unreachable = std::make_unique<UnreachableService>(view, language);

@@ -103,15 +103,7 @@ void WebkitWebview::connectSignals() {
     connections_.emplace_back(
         view, "create",
         [](WebKitWebView*, WebKitNavigationAction*) -> GtkWidget* { return nullptr; });
-    connections_.emplace_back(view, "decide-policy",
-                              [](WebKitWebView*, WebKitPolicyDecision* decision,
-                                 WebKitPolicyDecisionType type) -> gboolean {
-                                  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-                                      webkit_policy_decision_ignore(decision);
-                                      return TRUE;
-                                  }
-                                  return FALSE; // every navigation is allowed
-                              });
+    connections_.emplace_back(view, "decide-policy", this, &WebkitWebview::onDecidePolicy);
     connections_.emplace_back(
         view, "context-menu",
         [](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) -> gboolean {
@@ -216,6 +208,18 @@ void WebkitWebview::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptR
     // is unknown and the call counts as remote.
     host_->channelMessage(text ? text : "", "",
                           [this](const std::string& script) { evaluateScript(script); });
+}
+
+gboolean WebkitWebview::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type) {
+    // No page opens a window; the page that asked stays.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    // Every other navigation is allowed, unless the host's UI takes it (a link for another
+    // program).
+    return callbacks_.decidePolicy && callbacks_.decidePolicy(decision, type);
 }
 
 gboolean WebkitWebview::onEnterFullscreen(WebKitWebView*) {

@@ -19,13 +19,17 @@ namespace vimlo {
 // How the host's schemes appear to WebKit's pages: registered custom schemes.
 inline constexpr LocalOrigin webkitOrigin{OriginStyle::CustomScheme, false};
 
-// What the web view tells its window.
+// What the web view tells its window, and asks of the host's UI around it.
 struct WebkitWebviewCallbacks {
     std::function<void(bool)> fullscreenChanged;
+    // A navigation the engine asks about that the web view lets through (it refuses new
+    // windows itself): true when the host's UI took it and told the engine what to do.
+    std::function<bool(WebKitPolicyDecision*, WebKitPolicyDecisionType)> decidePolicy;
 };
 
-// The WebKitGTK web view of a window: engine settings, new-window requests and full screen; what
-// pages ask of the host goes to its page host.
+// The WebKitGTK web view of a window: engine settings, navigation decisions (new windows here,
+// the rest through its callbacks) and full screen; what pages ask of the host goes to its page
+// host.
 class WebkitWebview final : public Webview {
   public:
     WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* context,
@@ -58,6 +62,8 @@ class WebkitWebview final : public Webview {
     void blockFileDrops();
 
     void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message);
+    gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                            WebKitPolicyDecisionType type);
     gboolean onEnterFullscreen(WebKitWebView*);
     gboolean onLeaveFullscreen(WebKitWebView*);
     void onLoadChanged(WebKitWebView*, WebKitLoadEvent event);
