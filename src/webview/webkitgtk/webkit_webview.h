@@ -32,7 +32,7 @@ struct WebkitWebviewCallbacks {
 // host.
 class WebkitWebview final : public Webview {
   public:
-    WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* context,
+    WebkitWebview(std::unique_ptr<PageHost> pageHost, WebKitWebContext* context,
                   const WindowSettings& settings, WebkitWebviewCallbacks callbacks);
     ~WebkitWebview() override;
     WebkitWebview(const WebkitWebview&) = delete;
@@ -44,8 +44,8 @@ class WebkitWebview final : public Webview {
     // A request of the host's schemes that belongs to this web view.
     void answerSchemeRequest(WebKitURISchemeRequest* request);
 
-    const std::string& label() const override { return host_->webviewLabel(); }
-    const std::string& windowLabel() const override { return host_->windowLabel(); }
+    const std::string& label() const override { return pageHost_->webviewLabel(); }
+    const std::string& windowLabel() const override { return pageHost_->windowLabel(); }
     bool isAlive() const override { return alive_; }
     PhysicalPosition position() const override;
     PhysicalSize size() const override;
@@ -59,7 +59,7 @@ class WebkitWebview final : public Webview {
   private:
     void injectScripts(WebKitUserContentManager* manager);
     void connectSignals();
-    void blockFileDrops();
+    void reportFileDragsToPageHost();
 
     void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message);
     gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -69,7 +69,7 @@ class WebkitWebview final : public Webview {
     void onLoadChanged(WebKitWebView*, WebKitLoadEvent event);
     void onDestroy(GtkWidget*);
 
-    std::unique_ptr<PageHost> host_;
+    std::unique_ptr<PageHost> pageHost_;
     WebkitWebviewCallbacks callbacks_;
     GObjectPtr<WebKitUserContentManager> contentManager_;
     GObjectPtr<WebKitWebView> view_;
