@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 
@@ -16,6 +17,12 @@ class DownloadStarts {
   public:
     DownloadStart decide(const std::string& origin, bool byTheUser,
                          const PermissionAnswers& answers);
+
+    // At most this many downloads wait for the user's answer at once; any more are cancelled,
+    // so that a page cannot pile up downloads the user never asked for.
+    static constexpr std::size_t waitingAtMost = 4;
+    // Whether one more may wait beside the `waiting` ones that already do.
+    static bool anotherMayWait(std::size_t waiting) { return waiting < waitingAtMost; }
 
   private:
     std::set<std::string> startedByThemselves_;

@@ -130,6 +130,17 @@ TEST(DownloadStarts, ClickedDownloadsGoAndAPageGetsOneOfItsOwnPerOrigin) {
     EXPECT_EQ(starts.decide("https://c.example", false, answers), DownloadStart::Refuse);
 }
 
+TEST(DownloadStarts, AtMostFourWaitForTheUsersAnswerAtOnce) {
+    const struct {
+        std::size_t waiting;
+        bool anotherMayWait;
+    } cases[] = {{0, true}, {3, true}, {4, false}, {5, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DownloadStarts::anotherMayWait(c.waiting), c.anotherMayWait)
+            << c.waiting << " waiting";
+    }
+}
+
 TEST(PrintRequests, APageThatAsksAfterEveryDismissalIsIgnoredTheUserNever) {
     PrintRequests prints;
     // While a dialog is open, nobody gets a second one.

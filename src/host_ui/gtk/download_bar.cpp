@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "conveniences/download_name.h"
+#include "conveniences/download_starts.h"
 #include "host_ui/gtk/bar_buttons.h"
 #include "host_ui/gtk/text_direction.h"
 #include "platform/posix/gobject_ptr.h"
 #include "platform/posix/private_folder.h"
 #include "platform/posix/rename_without_replacing.h"
 #include "platform/posix/user_data_callback.h"
+#include "platform/user_folders.h"
 
 namespace vimlo {
 namespace {
@@ -22,18 +24,18 @@ namespace {
 // The bar's rows scroll past this height.
 constexpr int maxHeight = 180;
 
-// The user's Downloads folder as the desktop names it, else ~/Downloads.
-std::string downloadsFolder() {
-    if (const char* named = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) {
-        return named;
-    }
-    g_autofree gchar* fallback = g_build_filename(g_get_home_dir(), "Downloads", nullptr);
-    return fallback;
-}
-
 std::string inFolder(const std::string& folder, const std::string& name) {
     g_autofree gchar* path = g_build_filename(folder.c_str(), name.c_str(), nullptr);
     return path;
+}
+
+// The user's Downloads folder as the desktop names it; where it names none, Downloads in the
+// home folder.
+std::string downloadsFolder() {
+    if (std::optional<std::string> named = userFolder(UserFolder::Downloads)) {
+        return *std::move(named);
+    }
+    return inFolder(userFolder(UserFolder::Home).value_or(std::string()), "Downloads");
 }
 
 std::string fileUri(const std::string& path) {
@@ -106,7 +108,8 @@ struct DownloadBar::Entry {
 };
 
 DownloadBar::DownloadBar(UiLanguage language)
-    : language_(language),
+    : language_(language), folder_(downloadsFolder()),
+      workFolder_(inFolder(folder_, std::string(downloadWorkFolderName))),
       bar_(GObjectPtr<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       rows_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)),
       clear_(iconButton("edit-clear-all-symbolic", UiText::ClearFinished, language)) {
@@ -168,7 +171,7 @@ DownloadBar::Release DownloadBar::addWaiting(WebKitDownload* download) {
     const auto waiting = std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) {
         return entry->state == Entry::State::Waiting;
     });
-    if (std::size_t(waiting) >= maxWaiting) {
+    if (!DownloadStarts::anotherMayWait(std::size_t(waiting))) {
         webkit_download_cancel(download);
         return nullptr;
     }
@@ -281,12 +284,11 @@ bool DownloadBar::takenForTheEngine(const std::string& folder, const std::string
 }
 
 void DownloadBar::decideDestination(Entry& entry, const std::string& suggested) {
-    const std::string work = inFolder(downloadsFolder(), std::string(downloadWorkFolderName));
     entry.name = safeDownloadName(suggested);
     // A working folder planted as a link, or someone else's, would take the page's bytes
     // wherever it leads: the download fails instead, and the engine writes nothing.
-    g_mkdir_with_parents(downloadsFolder().c_str(), 0700);
-    if (const Result<void> made = makePrivateFolder(work); !made.ok()) {
+    g_mkdir_with_parents(folder_.c_str(), 0700);
+    if (const Result<void> made = makePrivateFolder(workFolder_); !made.ok()) {
         std::fprintf(stderr, "Zorvel Vimlo: download refused: %s\n",
                      made.failure().message.c_str());
         entry.state = Entry::State::Failed;
@@ -295,22 +297,21 @@ void DownloadBar::decideDestination(Entry& entry, const std::string& suggested) 
         return;
     }
     const std::string name = freeDownloadName(
-        entry.name, [&](const std::string& n) { return takenForTheEngine(work, n); });
-    entry.workPath = inFolder(work, name);
+        entry.name, [&](const std::string& n) { return takenForTheEngine(workFolder_, n); });
+    entry.workPath = inFolder(workFolder_, name);
     entry.state = Entry::State::Running;
     webkit_download_set_allow_overwrite(entry.download.get(), FALSE);
     webkit_download_set_destination(entry.download.get(), fileUri(entry.workPath).c_str());
 }
 
 void DownloadBar::complete(Entry& entry) {
-    const std::string folder = downloadsFolder();
     for (;;) {
         // Someone may make a file of the free name before the move: then the next one.
         const std::string name = freeDownloadName(entry.name, [&](const std::string& n) {
             struct stat info;
-            return lstat(inFolder(folder, n).c_str(), &info) == 0;
+            return lstat(inFolder(folder_, n).c_str(), &info) == 0;
         });
-        entry.finalPath = inFolder(folder, name);
+        entry.finalPath = inFolder(folder_, name);
         const int error = renameWithoutReplacing(entry.workPath, entry.finalPath);
         if (error == 0) {
             entry.state = Entry::State::Done;
@@ -342,13 +343,13 @@ void DownloadBar::removeUnusedWorkFolder() {
         return;
     }
     // Only a folder of the user's own: one planted there is left as it was found.
-    const std::string work = inFolder(downloadsFolder(), std::string(downloadWorkFolderName));
     struct stat info;
-    if (lstat(work.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+    if (lstat(workFolder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != geteuid()) {
         return;
     }
     // Fails, leaving it, while the engine still has a file in it.
-    rmdir(work.c_str());
+    rmdir(workFolder_.c_str());
 }
 
 void DownloadBar::update(Entry& entry) {

@@ -23,8 +23,6 @@ namespace vimlo {
 class DownloadBar {
   public:
     using Release = std::function<void(bool allowed)>;
-    // Downloads waiting for the user's answer at once; any more are cancelled.
-    static constexpr std::size_t maxWaiting = 4;
 
     explicit DownloadBar(UiLanguage language);
     ~DownloadBar();
@@ -35,7 +33,8 @@ class DownloadBar {
     // A download the engine started for this bar's web view.
     void add(WebKitDownload* download);
     // A download that waits, unseen and writing nothing, until the returned function says
-    // whether it may go on; nullptr (and the download cancelled) when too many wait.
+    // whether it may go on; nullptr (and the download cancelled) when too many wait
+    // (DownloadStarts::anotherMayWait).
     Release addWaiting(WebKitDownload* download);
 
   private:
@@ -62,6 +61,9 @@ class DownloadBar {
     void finished(Entry& entry);
 
     UiLanguage language_;
+    // Where finished files go, and the program's working folder inside it.
+    const std::string folder_;
+    const std::string workFolder_;
     GObjectPtr<GtkWidget> bar_;
     GtkWidget* rows_;
     GtkWidget* clear_;

@@ -1,7 +1,5 @@
 #include "host_ui/gtk/page_closing.h"
 
-#include <utility>
-
 #include "host_ui/gtk/text_direction.h"
 
 namespace vimlo {
@@ -98,7 +96,7 @@ gboolean PageClosing::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog)
         WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
         return FALSE; // the engine shows the page's other dialogs
     }
-    if (question_) {
+    if (question_.holding()) {
         // One question at a time; another is answered as the user would stay.
         webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
         return TRUE;
@@ -113,46 +111,30 @@ gboolean PageClosing::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog)
 }
 
 void PageClosing::ask(WebKitScriptDialog* dialog, bool forClose) {
-    asked_ = webkit_script_dialog_ref(dialog);
     askedForClose_ = forClose ? std::optional(rule_.round()) : std::nullopt;
-    question_ = gtk_message_dialog_new(
+    GtkWidget* question = gtk_message_dialog_new(
         window_, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
         GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", uiText(UiText::LeavePageTitle, language_));
-    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question_), "%s",
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question), "%s",
                                              uiText(UiText::LeavePageExplanation, language_));
-    gtk_dialog_add_button(GTK_DIALOG(question_), uiText(UiText::Stay, language_),
+    gtk_dialog_add_button(GTK_DIALOG(question), uiText(UiText::Stay, language_),
                           GTK_RESPONSE_CANCEL);
-    gtk_dialog_add_button(GTK_DIALOG(question_), uiText(UiText::Leave, language_),
+    gtk_dialog_add_button(GTK_DIALOG(question), uiText(UiText::Leave, language_),
                           GTK_RESPONSE_ACCEPT);
     // Enter and Escape keep the page: leaving loses what it holds.
-    gtk_dialog_set_default_response(GTK_DIALOG(question_), GTK_RESPONSE_CANCEL);
-    gtk_window_set_title(GTK_WINDOW(question_), uiText(UiText::LeavePageTitle, language_));
-    applyTextDirection(question_, language_);
-    questionConnections_.emplace_back(question_, "response", [this](GtkDialog*, gint response) {
-        answer(response == GTK_RESPONSE_ACCEPT);
-    });
-    // Gone with the window: the page stays as far as it knows.
-    questionConnections_.emplace_back(question_, "destroy", [this](GtkWidget*) {
-        questionConnections_.clear();
-        question_ = nullptr;
-        answer(false);
-    });
-    gtk_widget_show(question_);
+    gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
+    gtk_window_set_title(GTK_WINDOW(question), uiText(UiText::LeavePageTitle, language_));
+    applyTextDirection(question, language_);
+    // Gone with the window, the page stays as far as it knows.
+    question_.hold(dialog, question, GTK_RESPONSE_ACCEPT, [this](bool leave) { answer(leave); });
+    gtk_widget_show(question);
 }
 
 void PageClosing::answer(bool leave) {
-    questionConnections_.clear();
-    if (question_) {
-        gtk_widget_destroy(std::exchange(question_, nullptr));
-    }
-    WebKitScriptDialog* asked = std::exchange(asked_, nullptr);
-    if (!asked) {
+    // On leave the engine unloads the page and emits close, which closes the window.
+    if (!question_.answer(leave)) {
         return;
     }
-    // On leave the engine unloads the page and emits close, which closes the window.
-    webkit_script_dialog_confirm_set_confirmed(asked, leave);
-    webkit_script_dialog_close(asked);
-    webkit_script_dialog_unref(asked);
     if (askedForClose_ && !leave) {
         rule_.stayed(*askedForClose_);
     }

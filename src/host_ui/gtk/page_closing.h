@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conveniences/ui_texts.h"
+#include "host_ui/gtk/held_script_dialog.h"
 #include "platform/posix/signal_connection.h"
 #include "platform/posix/timeout.h"
 #include "shell/close_question.h"
@@ -45,14 +46,12 @@ class PageClosing {
     // Between the start of a load and its commit: the page being left let go already.
     bool navigating_ = false;
     Timeout answerTime_;
-    // The page's question while it is shown, the engine's dialog it answers, and the close
-    // request it belongs to (none for a question of a navigation).
-    GtkWidget* question_ = nullptr;
-    WebKitScriptDialog* asked_ = nullptr;
+    // The page's question while it is shown, and the close request it belongs to (none for a
+    // question of a navigation).
+    HeldScriptDialog question_;
     std::optional<unsigned> askedForClose_;
     std::vector<SignalConnection> connections_;
     std::vector<SignalConnection> viewConnections_;
-    std::vector<SignalConnection> questionConnections_;
 };
 
 } // namespace vimlo

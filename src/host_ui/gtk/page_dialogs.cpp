@@ -1,7 +1,6 @@
 #include "host_ui/gtk/page_dialogs.h"
 
 #include <string>
-#include <utility>
 
 #include "conveniences/page_text.h"
 #include "conveniences/permission_answers.h"
@@ -28,7 +27,7 @@ gboolean PageDialogs::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog)
     if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
         return FALSE; // the close's question, asked elsewhere
     }
-    if (shown_) {
+    if (shown_.holding()) {
         // The page waits for the dialog that is up; another one is dismissed.
         return TRUE;
     }
@@ -41,18 +40,17 @@ gboolean PageDialogs::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog)
 }
 
 void PageDialogs::show(WebKitScriptDialog* dialog, bool offerToStop) {
-    asked_ = webkit_script_dialog_ref(dialog);
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
     const char* address = webkit_web_view_get_uri(view_);
     const auto site = askingSite(address ? address : "");
     const std::string says = pageSaysText(site ? site->shown : std::string(), language_);
 
-    shown_ = gtk_dialog_new();
-    GtkDialog* shown = GTK_DIALOG(shown_);
-    gtk_window_set_transient_for(GTK_WINDOW(shown_), window_);
-    gtk_window_set_modal(GTK_WINDOW(shown_), TRUE);
-    gtk_window_set_destroy_with_parent(GTK_WINDOW(shown_), TRUE);
-    gtk_window_set_title(GTK_WINDOW(shown_), says.c_str());
+    GtkWidget* widget = gtk_dialog_new();
+    GtkDialog* shown = GTK_DIALOG(widget);
+    gtk_window_set_transient_for(GTK_WINDOW(widget), window_);
+    gtk_window_set_modal(GTK_WINDOW(widget), TRUE);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(widget), TRUE);
+    gtk_window_set_title(GTK_WINDOW(widget), says.c_str());
     GtkWidget* content = gtk_dialog_get_content_area(shown);
     gtk_container_set_border_width(GTK_CONTAINER(content), 12);
     gtk_box_set_spacing(GTK_BOX(content), 8);
@@ -90,56 +88,35 @@ void PageDialogs::show(WebKitScriptDialog* dialog, bool offerToStop) {
     }
     gtk_dialog_add_button(shown, uiText(UiText::Ok, language_), GTK_RESPONSE_OK);
     gtk_dialog_set_default_response(shown, GTK_RESPONSE_OK);
-    applyTextDirection(shown_, language_);
+    applyTextDirection(widget, language_);
     gtk_widget_set_direction(message, GTK_TEXT_DIR_NONE);
 
-    dialogConnections_.emplace_back(shown_, "response", [this](GtkDialog*, gint response) {
-        finish(response == GTK_RESPONSE_OK);
-    });
-    dialogConnections_.emplace_back(shown_, "key-press-event",
+    shown_.hold(dialog, widget, GTK_RESPONSE_OK, [this](bool accepted) { finish(accepted); });
+    programKeys_ = SignalConnection(widget, "key-press-event",
                                     [this](GtkWidget*, GdkEventKey* event) -> gboolean {
                                         const Convenience key = programKey_(event);
                                         if (key == Convenience::None) {
                                             return FALSE;
                                         }
-                                        // The user reaches past the page's dialog: the
-                                        // document's further dialogs are answered at once,
-                                        // so a loop of them cannot hold the key's load.
+                                        // The user reaches past the page's dialog: the document's
+                                        // further dialogs are answered at once, so a loop of them
+                                        // cannot hold the key's load.
                                         limit_.stopped();
                                         finish(false);
                                         run_(key);
                                         return TRUE;
                                     });
-    dialogConnections_.emplace_back(shown_, "destroy", [this](GtkWidget*) {
-        dialogConnections_.clear();
-        shown_ = nullptr;
-        finish(false);
-    });
-    gtk_widget_show_all(shown_);
+    gtk_widget_show_all(widget);
 }
 
 void PageDialogs::finish(bool accepted) {
-    WebKitScriptDialog* asked = std::exchange(asked_, nullptr);
-    if (asked) {
-        if (stop_ && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(stop_))) {
-            limit_.stopped();
-        }
-        const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(asked);
-        if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
-            webkit_script_dialog_confirm_set_confirmed(asked, accepted);
-        }
-        if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && accepted && entry_) {
-            webkit_script_dialog_prompt_set_text(asked, gtk_entry_get_text(GTK_ENTRY(entry_)));
-        }
-        webkit_script_dialog_close(asked);
-        webkit_script_dialog_unref(asked);
+    if (shown_.holding() && stop_ && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(stop_))) {
+        limit_.stopped();
     }
-    dialogConnections_.clear();
+    programKeys_.disconnect();
+    shown_.answer(accepted, accepted && entry_ ? gtk_entry_get_text(GTK_ENTRY(entry_)) : nullptr);
     entry_ = nullptr;
     stop_ = nullptr;
-    if (shown_) {
-        gtk_widget_destroy(std::exchange(shown_, nullptr));
-    }
 }
 
 void PageDialogs::onLoadChanged(WebKitWebView*, WebKitLoadEvent event) {

@@ -8,6 +8,7 @@
 #include "conveniences/page_dialog_limit.h"
 #include "conveniences/shortcuts.h"
 #include "conveniences/ui_texts.h"
+#include "host_ui/gtk/held_script_dialog.h"
 #include "platform/posix/signal_connection.h"
 
 namespace vimlo {
@@ -41,12 +42,12 @@ class PageDialogs {
     std::function<Convenience(GdkEventKey*)> programKey_;
     std::function<void(Convenience)> run_;
     PageDialogLimit limit_;
-    GtkWidget* shown_ = nullptr;
+    HeldScriptDialog shown_;
+    // The shown dialog's prompt text and its offer to stop the document's dialogs, if any.
     GtkWidget* entry_ = nullptr;
     GtkWidget* stop_ = nullptr;
-    WebKitScriptDialog* asked_ = nullptr;
+    SignalConnection programKeys_;
     std::vector<SignalConnection> connections_;
-    std::vector<SignalConnection> dialogConnections_;
 };
 
 } // namespace vimlo

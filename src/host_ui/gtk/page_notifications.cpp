@@ -37,15 +37,10 @@ gboolean PageNotifications::onShow(WebKitWebView*, WebKitNotification* page) {
         g_application_get_dbus_connection(application_) == nullptr) {
         return FALSE;
     }
-    const auto now = std::chrono::steady_clock::now();
-    while (!recentlyShown_.empty() && now - recentlyShown_.front() >= period) {
-        recentlyShown_.pop_front();
-    }
-    if (recentlyShown_.size() >= shownAtMost) {
+    if (!limit_.mayShow(NotificationLimit::Clock::now())) {
         webkit_notification_close(page);
         return TRUE;
     }
-    recentlyShown_.push_back(now);
     const std::string id = actionName_ + "-" + std::to_string(nextNumber_++);
     const char* address = webkit_web_view_get_uri(view_);
     const auto site = askingSite(address ? address : "");
@@ -66,7 +61,7 @@ gboolean PageNotifications::onShow(WebKitWebView*, WebKitNotification* page) {
     shown_.push_back(
         {id, GObjectPtr<WebKitNotification>::retain(page),
          SignalConnection(page, "closed", [this, id](WebKitNotification*) { withdraw(id); })});
-    if (shown_.size() > shownAtMost) {
+    if (NotificationLimit::tooManyOnScreen(shown_.size())) {
         withdraw(shown_.front().id);
     }
     return TRUE;

@@ -2,12 +2,12 @@
 
 #include <webkit2/webkit2.h>
 
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 
+#include "conveniences/notification_limit.h"
 #include "platform/posix/gobject_ptr.h"
 #include "platform/posix/signal_connection.h"
 
@@ -16,15 +16,11 @@ namespace vimlo {
 // The notifications a page was allowed to show, sent as the program's own: the desktop shows
 // them under the program's name and icon and groups them with its window. A click on one
 // tells the page and brings the window forward. What the page wrote is shown as plain
-// text, short, without controls that would hide or reorder it, under the site's name. A page that
-// shows them in a loop gets a few through and the rest closed at once, and only the newest few stay
-// on screen.
+// text, short, without controls that would hide or reorder it, under the site's name. A page
+// that shows them in a loop gets a few through and the rest closed at once, and only the newest
+// few stay on screen (NotificationLimit).
 class PageNotifications {
   public:
-    // At most this many are shown in any such period, and at most this many stay on screen.
-    static constexpr std::size_t shownAtMost = 10;
-    static constexpr std::chrono::seconds period{10};
-
     // `iconName` is the program's icon in the desktop's icon theme.
     PageNotifications(WebKitWebView* view, GtkWindow* window, GApplication* application,
                       std::string iconName);
@@ -55,7 +51,7 @@ class PageNotifications {
     GObjectPtr<GSimpleAction> clicked_;
     std::uint64_t nextNumber_ = 1;
     std::deque<Shown> shown_;
-    std::deque<std::chrono::steady_clock::time_point> recentlyShown_;
+    NotificationLimit limit_;
     SignalConnection show_;
     SignalConnection activated_;
 };

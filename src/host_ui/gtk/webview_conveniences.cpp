@@ -95,7 +95,6 @@ WebviewConveniences::WebviewConveniences(WebKitWebView* view, GtkWindow* window,
     connections_.emplace_back(view_, "print", this, &WebviewConveniences::onPrint);
     connections_.emplace_back(view_, "permission-request", this,
                               &WebviewConveniences::onPermission);
-    connections_.emplace_back(view_, "decide-policy", this, &WebviewConveniences::onDecidePolicy);
     connections_.emplace_back(view_, "load-changed", this, &WebviewConveniences::onLoadChanged);
     connections_.emplace_back(view_, "web-process-terminated", this,
                               &WebviewConveniences::onProcessGone);
@@ -288,8 +287,8 @@ gboolean WebviewConveniences::onPermission(WebKitWebView*, WebKitPermissionReque
     return TRUE;
 }
 
-gboolean WebviewConveniences::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                             WebKitPolicyDecisionType type) {
+bool WebviewConveniences::decidePolicy(WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type) {
     return links_.decide(decision, type);
 }
 

@@ -45,6 +45,9 @@ class WebviewConveniences {
     // The web view with the find bar above it, questions over its top and the downloads
     // below.
     GtkWidget* widget() const { return frame_.get(); }
+    // A navigation the web view lets through: true when it was a link for another program,
+    // which the engine is told to ignore.
+    bool decidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
 
   private:
     void run(Convenience convenience);
@@ -62,8 +65,6 @@ class WebviewConveniences {
     void onResponsiveChanged(WebKitWebView*, GParamSpec*);
     gboolean onPrint(WebKitWebView*, WebKitPrintOperation*);
     gboolean onPermission(WebKitWebView*, WebKitPermissionRequest* request);
-    gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                            WebKitPolicyDecisionType type);
     void onLoadChanged(WebKitWebView*, WebKitLoadEvent event);
     void onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason);
     void onDownloadStarted(WebKitWebContext*, WebKitDownload* download);

@@ -34,17 +34,26 @@ struct PageParts {
     std::unique_ptr<UnreachableService> unreachable;
 };
 
+// What a page's parts ask of the window that holds them. The engine raises neither while
+// the parts are made or let go, only from the main loop.
+struct PageCalls {
+    // F5, or a new launch of the program: the first page is wanted again.
+    std::function<void()> pageWanted;
+    // The navigations the web view lets through, which the host UI decides.
+    std::function<bool(WebKitPolicyDecision*, WebKitPolicyDecisionType)> decidePolicy;
+};
+
 // The window and its web view, as the window table holds them.
 class LinuxOpenWindow final : public OpenWindow {
   public:
-    using MakePage = std::function<PageParts(std::function<void()> pageWanted)>;
+    using MakePage = std::function<PageParts(PageCalls calls)>;
 
     LinuxOpenWindow(LinuxDesktopSession& session, std::unique_ptr<WindowEvents> events,
                     std::unique_ptr<GtkWindowPort> window, MakePage makePage, std::string firstPage,
                     GApplication* application)
         : session_(session), events_(std::move(events)), window_(std::move(window)),
           makePage_(std::move(makePage)), firstPage_(std::move(firstPage)),
-          page_(makePage_([this] { wantPage(); })),
+          page_(makePage_(pageCalls())),
           activated_(application, "activate", [this](GApplication*) { wantPage(); }) {
         window_->show(page_.conveniences->widget(), page_.webview->widget());
     }
@@ -56,6 +65,13 @@ class LinuxOpenWindow final : public OpenWindow {
     Webview& webview() override { return *page_.webview; }
 
   private:
+    PageCalls pageCalls() {
+        return {[this] { wantPage(); },
+                [this](WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+                    return page_.conveniences && page_.conveniences->decidePolicy(decision, type);
+                }};
+    }
+
     // F5, or a new launch of the program, in a window whose page closed itself: the first
     // page comes back in a new web view. Later, since the old page's parts are in the call.
     void wantPage() {
@@ -70,7 +86,7 @@ class LinuxOpenWindow final : public OpenWindow {
             // Let go in the parts' own order, the web view last.
             const PageParts gone = std::move(page_);
         }
-        page_ = makePage_([this] { wantPage(); });
+        page_ = makePage_(pageCalls());
         window_->replaceContent(page_.conveniences->widget(), page_.webview->widget());
         (void)page_.webview->navigate(firstPage_);
     }
@@ -138,20 +154,20 @@ Result<void> LinuxDesktopSession::createWindow(WindowHost& host, const WindowSet
     auto window = std::make_unique<GtkWindowPort>(settings, host.defaultIcon(), *events, callbacks);
     GtkWindowPort* windowRef = window.get();
     const UiLanguage language = uiLanguageFor(userLanguageTag());
-    auto makePage = [this, &host, settings, context, windowRef,
-                     language](std::function<void()> pageWanted) {
+    auto makePage = [this, &host, settings, context, windowRef, language](PageCalls calls) {
         PageParts page;
         page.webview = std::make_unique<WebkitWebview>(
             host.makePageHost(settings, webkitOrigin,
                               "window.webkit.messageHandlers.ipc.postMessage"),
-            context, settings, WebkitWebviewCallbacks{[windowRef](bool fullscreen) {
-                windowRef->setFullscreen(fullscreen);
-            }});
+            context, settings,
+            WebkitWebviewCallbacks{
+                [windowRef](bool fullscreen) { windowRef->setFullscreen(fullscreen); },
+                std::move(calls.decidePolicy)});
         contexts_.add(*page.webview);
         WebKitWebView* view = page.webview->view();
         GtkWindow* gtkWindow = windowRef->gtkWindow();
-        page.conveniences =
-            std::make_unique<WebviewConveniences>(view, gtkWindow, language, std::move(pageWanted));
+        page.conveniences = std::make_unique<WebviewConveniences>(view, gtkWindow, language,
+                                                                  std::move(calls.pageWanted));
         page.closing = std::make_unique<PageClosing>(gtkWindow, view, language);
         // After PageClosing, which must see every failed load before this ends its emission.
         page.unreachable = std::make_unique<UnreachableService>(view, language);

@@ -57,9 +57,9 @@ void removeNewWindowItems(WebKitContextMenu* menu) {
 
 } // namespace
 
-WebkitWebview::WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* context,
+WebkitWebview::WebkitWebview(std::unique_ptr<PageHost> pageHost, WebKitWebContext* context,
                              const WindowSettings& settings, WebkitWebviewCallbacks callbacks)
-    : host_(std::move(host)), callbacks_(std::move(callbacks)),
+    : pageHost_(std::move(pageHost)), callbacks_(std::move(callbacks)),
       contentManager_(webkit_user_content_manager_new()) {
     WebKitUserContentManager* manager = contentManager_.get();
     webkit_user_content_manager_register_script_message_handler(manager, "ipc");
@@ -75,7 +75,7 @@ WebkitWebview::WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* c
                      "settings", engine.get(), "website-policies", policies.get(), nullptr)));
     connectSignals();
     if (settings.dragDropEnabled) {
-        blockFileDrops();
+        reportFileDragsToPageHost();
     }
 }
 
@@ -88,7 +88,7 @@ WebkitWebview::~WebkitWebview() {
 }
 
 void WebkitWebview::injectScripts(WebKitUserContentManager* manager) {
-    for (const std::string& source : host_->documentScripts()) {
+    for (const std::string& source : pageHost_->documentScripts()) {
         WebKitUserScript* script =
             webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -103,15 +103,7 @@ void WebkitWebview::connectSignals() {
     connections_.emplace_back(
         view, "create",
         [](WebKitWebView*, WebKitNavigationAction*) -> GtkWidget* { return nullptr; });
-    connections_.emplace_back(view, "decide-policy",
-                              [](WebKitWebView*, WebKitPolicyDecision* decision,
-                                 WebKitPolicyDecisionType type) -> gboolean {
-                                  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-                                      webkit_policy_decision_ignore(decision);
-                                      return TRUE;
-                                  }
-                                  return FALSE; // every navigation is allowed
-                              });
+    connections_.emplace_back(view, "decide-policy", this, &WebkitWebview::onDecidePolicy);
     connections_.emplace_back(
         view, "context-menu",
         [](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) -> gboolean {
@@ -126,10 +118,10 @@ void WebkitWebview::connectSignals() {
 
 void WebkitWebview::answerSchemeRequest(WebKitURISchemeRequest* request) {
     const auto held = GObjectPtr<WebKitURISchemeRequest>::retain(request);
-    host_->schemeRequest(readSchemeRequest(request), {[held](const HttpResponse& response) {
-                                                          finishSchemeRequest(held.get(), response);
-                                                      },
-                                                      [held] { failSchemeRequest(held.get()); }});
+    pageHost_->schemeRequest(
+        readSchemeRequest(request),
+        {[held](const HttpResponse& response) { finishSchemeRequest(held.get(), response); },
+         [held] { failSchemeRequest(held.get()); }});
 }
 
 PhysicalPosition WebkitWebview::position() const {
@@ -214,8 +206,20 @@ void WebkitWebview::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptR
     g_autofree gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
     // WebKit does not say which frame or origin sent a script message, so the sender
     // is unknown and the call counts as remote.
-    host_->channelMessage(text ? text : "", "",
-                          [this](const std::string& script) { evaluateScript(script); });
+    pageHost_->channelMessage(text ? text : "", "",
+                              [this](const std::string& script) { evaluateScript(script); });
+}
+
+gboolean WebkitWebview::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type) {
+    // No page opens a window; the page that asked stays.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    // Every other navigation is allowed, unless the host's UI takes it (a link for another
+    // program).
+    return callbacks_.decidePolicy && callbacks_.decidePolicy(decision, type);
 }
 
 gboolean WebkitWebview::onEnterFullscreen(WebKitWebView*) {
@@ -230,38 +234,38 @@ gboolean WebkitWebview::onLeaveFullscreen(WebKitWebView*) {
 
 void WebkitWebview::onLoadChanged(WebKitWebView*, WebKitLoadEvent event) {
     if (event == WEBKIT_LOAD_STARTED) {
-        host_->navigationStarted();
+        pageHost_->navigationStarted();
     } else if (event == WEBKIT_LOAD_COMMITTED) {
         const char* address = webkit_web_view_get_uri(view_.get());
-        host_->documentCommitted(address ? address : "");
+        pageHost_->documentCommitted(address ? address : "");
     }
 }
 
 void WebkitWebview::onDestroy(GtkWidget*) {
     alive_ = false;
-    host_->closed();
+    pageHost_->closed();
 }
 
-void WebkitWebview::blockFileDrops() {
+void WebkitWebview::reportFileDragsToPageHost() {
     // Our handlers run before the web view's own and stop the signal, so a dropped file
-    // never reaches the page and is never opened; the host reports the drag instead.
+    // never reaches the page and is never opened; the page host reports the drag instead.
     const auto position = [](GtkWidget* widget, gint x, gint y) -> PhysicalPosition {
         const int scale = gtk_widget_get_scale_factor(widget);
         return {x * scale, y * scale};
     };
-    PageHost& host = *host_;
+    PageHost& pageHost = *pageHost_;
     WebKitWebView* view = view_.get();
     connections_.emplace_back(
         view, "drag-motion",
-        [&host, position](GtkWidget* widget, GdkDragContext* context, gint x, gint y,
-                          guint time) -> gboolean {
+        [&pageHost, position](GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                              guint time) -> gboolean {
             gdk_drag_status(context, GDK_ACTION_COPY, time);
             if (!g_object_get_data(G_OBJECT(context), "casement-entered")) {
                 g_object_set_data(G_OBJECT(context), "casement-entered", GINT_TO_POINTER(1));
                 gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"),
                                   time);
             } else {
-                host.fileDrag(FileDrag::Over, {}, position(widget, x, y));
+                pageHost.fileDrag(FileDrag::Over, {}, position(widget, x, y));
             }
             return TRUE;
         });
@@ -273,23 +277,23 @@ void WebkitWebview::blockFileDrops() {
                               time);
             return TRUE;
         });
-    connections_.emplace_back(view, "drag-data-received",
-                              [&host, position](GtkWidget* widget, GdkDragContext* context, gint x,
-                                                gint y, GtkSelectionData* data, guint, guint time) {
-                                  g_signal_stop_emission_by_name(widget, "drag-data-received");
-                                  const bool dropped =
-                                      g_object_get_data(G_OBJECT(context), "casement-dropped");
-                                  host.fileDrag(dropped ? FileDrag::Drop : FileDrag::Enter,
-                                                droppedPaths(data), position(widget, x, y));
-                                  if (dropped) {
-                                      gtk_drag_finish(context, TRUE, FALSE, time);
-                                  }
-                              });
+    connections_.emplace_back(
+        view, "drag-data-received",
+        [&pageHost, position](GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                              GtkSelectionData* data, guint, guint time) {
+            g_signal_stop_emission_by_name(widget, "drag-data-received");
+            const bool dropped = g_object_get_data(G_OBJECT(context), "casement-dropped");
+            pageHost.fileDrag(dropped ? FileDrag::Drop : FileDrag::Enter, droppedPaths(data),
+                              position(widget, x, y));
+            if (dropped) {
+                gtk_drag_finish(context, TRUE, FALSE, time);
+            }
+        });
     connections_.emplace_back(view, "drag-leave",
-                              [&host](GtkWidget* widget, GdkDragContext* context, guint) {
+                              [&pageHost](GtkWidget* widget, GdkDragContext* context, guint) {
                                   g_signal_stop_emission_by_name(widget, "drag-leave");
                                   g_object_set_data(G_OBJECT(context), "casement-entered", nullptr);
-                                  host.fileDrag(FileDrag::Leave, {}, {});
+                                  pageHost.fileDrag(FileDrag::Leave, {}, {});
                               });
 }
 

@@ -19,16 +19,20 @@ namespace vimlo {
 // How the host's schemes appear to WebKit's pages: registered custom schemes.
 inline constexpr LocalOrigin webkitOrigin{OriginStyle::CustomScheme, false};
 
-// What the web view tells its window.
+// What the web view tells its window, and asks of the host's UI around it.
 struct WebkitWebviewCallbacks {
     std::function<void(bool)> fullscreenChanged;
+    // A navigation the engine asks about that the web view lets through (it refuses new
+    // windows itself): true when the host's UI took it and told the engine what to do.
+    std::function<bool(WebKitPolicyDecision*, WebKitPolicyDecisionType)> decidePolicy;
 };
 
-// The WebKitGTK web view of a window: engine settings, new-window requests and full screen; what
-// pages ask of the host goes to its page host.
+// The WebKitGTK web view of a window: engine settings, navigation decisions (new windows here,
+// the rest through its callbacks) and full screen; what pages ask of the host goes to its page
+// host.
 class WebkitWebview final : public Webview {
   public:
-    WebkitWebview(std::unique_ptr<PageHost> host, WebKitWebContext* context,
+    WebkitWebview(std::unique_ptr<PageHost> pageHost, WebKitWebContext* context,
                   const WindowSettings& settings, WebkitWebviewCallbacks callbacks);
     ~WebkitWebview() override;
     WebkitWebview(const WebkitWebview&) = delete;
@@ -40,8 +44,8 @@ class WebkitWebview final : public Webview {
     // A request of the host's schemes that belongs to this web view.
     void answerSchemeRequest(WebKitURISchemeRequest* request);
 
-    const std::string& label() const override { return host_->webviewLabel(); }
-    const std::string& windowLabel() const override { return host_->windowLabel(); }
+    const std::string& label() const override { return pageHost_->webviewLabel(); }
+    const std::string& windowLabel() const override { return pageHost_->windowLabel(); }
     bool isAlive() const override { return alive_; }
     PhysicalPosition position() const override;
     PhysicalSize size() const override;
@@ -54,15 +58,17 @@ class WebkitWebview final : public Webview {
   private:
     void injectScripts(WebKitUserContentManager* manager);
     void connectSignals();
-    void blockFileDrops();
+    void reportFileDragsToPageHost();
 
     void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message);
+    gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                            WebKitPolicyDecisionType type);
     gboolean onEnterFullscreen(WebKitWebView*);
     gboolean onLeaveFullscreen(WebKitWebView*);
     void onLoadChanged(WebKitWebView*, WebKitLoadEvent event);
     void onDestroy(GtkWidget*);
 
-    std::unique_ptr<PageHost> host_;
+    std::unique_ptr<PageHost> pageHost_;
     WebkitWebviewCallbacks callbacks_;
     GObjectPtr<WebKitUserContentManager> contentManager_;
     GObjectPtr<WebKitWebView> view_;
