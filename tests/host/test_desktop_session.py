@@ -65,6 +65,10 @@ class DesktopSessionTest(HostCase):
         self.service.start()
         first = self.session_program()
         first.wait_window()
+        # Stopped once it has settled on the application: stopped in the middle of its start
+        # (a slow sanitizer build), it once left the display answering nobody, as a client
+        # holding a server grab does.
+        self.wait_for_report(page="app")
         os.kill(first.process.pid, signal.SIGSTOP)
         self.addCleanup(os.kill, first.process.pid, signal.SIGCONT)
 
